@@ -1,0 +1,205 @@
+#include "dataloggerdoc.h"
+
+#include "modelcatalogue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace qdl {
+
+void CDataloggerDoc::AllocateArrays() {
+    const std::size_t n = SampleCount();
+    const std::size_t s = SegmentCount();
+    const std::size_t c = static_cast<std::size_t>(ChannelCount());
+    m_values.assign(n * c, 0.0f);
+    m_plotX.clear();
+    m_plotY.clear();
+    m_segSampleCount.assign(s, 0);
+    m_segInterval.assign(s, 0);
+    m_segYear.assign(s, 0);
+    for (auto* v : {&m_segMonth, &m_segDay, &m_segHour, &m_segMinute, &m_segSecond})
+        v->assign(s, 0);
+    for (auto* v : {&m_segMax, &m_segMin, &m_segAvg})
+        v->assign(s * kRecordChannels, 0.0f);
+    for (auto* v : {&m_segMaxIndex, &m_segMinIndex})
+        v->assign(s * kRecordChannels, 0);
+}
+
+void CDataloggerDoc::ReleaseArrays() {
+    m_values = {};
+    m_plotX = {};
+    m_plotY = {};
+    m_segSampleCount = {};
+    m_segInterval = {};
+    m_segYear = {};
+    for (auto* v : {&m_segMonth, &m_segDay, &m_segHour, &m_segMinute, &m_segSecond})
+        *v = {};
+    for (auto* v : {&m_segMax, &m_segMin, &m_segAvg})
+        *v = {};
+    for (auto* v : {&m_segMaxIndex, &m_segMinIndex})
+        *v = {};
+    m_header.setSampleCount(0);
+    m_header.setSegmentCount(0);
+}
+
+std::uint64_t CDataloggerDoc::SegmentFirst(std::uint32_t segment) const {
+    std::uint64_t first = 0;
+    for (std::uint32_t k = 0; k < segment && k < m_segSampleCount.size(); ++k)
+        first += m_segSampleCount[k];
+    return first;
+}
+
+std::uint32_t CDataloggerDoc::SegmentOf(std::uint64_t globalIndex) const {
+    std::uint64_t end = 0;
+    for (std::uint32_t s = 0; s < m_segSampleCount.size(); ++s) {
+        end += m_segSampleCount[s];
+        if (globalIndex < end)
+            return s;
+    }
+    return static_cast<std::uint32_t>(m_segSampleCount.size());
+}
+
+namespace {
+
+// Cuts toward zero to a 32-bit integer, as the display's truncation does.
+double Trunc32(double v) {
+    if (!(v > -2147483648.0 && v < 2147483648.0))
+        return v; // out of range (or NaN): leave it rather than invoke undefined conversion
+    return static_cast<double>(static_cast<std::int32_t>(v));
+}
+
+} // namespace
+
+double CDataloggerDoc::ConvertUnit(double value, QStringView unit) const {
+    if (unit == u"\u00B0F")
+        return value * 9.0 / 5.0 + 32.0;
+    if (unit == u"K")
+        return value + 273.2;
+    if (unit == u"FC") {
+        value = value / 10.76;
+        if (m_resolution <= 0.2f)
+            value = Trunc32(value * 10.0) / 10.0;
+        else if (m_resolution == 1.0f)
+            value = Trunc32(value);
+        else if (m_resolution == 10.0f)
+            value = Trunc32(value / 10.0) * 10.0;
+        else if (m_resolution == 100.0f)
+            value = Trunc32(value / 100.0) * 100.0;
+    }
+    return value;
+}
+
+QString CDataloggerDoc::FormatValue(double value, QStringView unit) const {
+    const double v = ConvertUnit(value, unit);
+    QString text = QString::asprintf("%.2f", v);
+    const ModelInfo* model = FindModel(ModelCodeOf(m_instrumentName));
+    const DisplayRule rule = model ? model->displayRule : DisplayRule::Plain;
+    switch (rule) {
+    case DisplayRule::Illuminance:
+        if (unit == u"Lux" && v / m_resolution > 4000)
+            return QStringLiteral("OL");
+        if (unit == u"FC" && v / m_resolution > 400)
+            return QStringLiteral("OL");
+        if (v > 1000)
+            text = QString::asprintf("%.2fk", v / 1000);
+        break;
+    case DisplayRule::Thermocouple:
+        if (value >= 5000 || value <= -1000)
+            text = QStringLiteral("----");
+        break;
+    case DisplayRule::QX:
+        if (value <= -300)
+            text = QStringLiteral("----");
+        break;
+    case DisplayRule::Plain:
+        break;
+    }
+    return text;
+}
+
+void CDataloggerDoc::ComputeAxisRanges() {
+    const int channels = std::min(ChannelCount(), kRecordChannels);
+    const std::size_t s = static_cast<std::size_t>(std::max(m_currentSegment, 0));
+    if (channels == 0 || s >= m_segSampleCount.size() || StatIndex(s, channels - 1) >= m_segMax.size()) {
+        // Nothing to range over: the fallback of a segment without valid data.
+        m_axisCount = 1;
+        m_axisMin[0] = m_autoAxisMin[0] = -300;
+        m_axisMax[0] = m_autoAxisMax[0] = 2000;
+        return;
+    }
+    int onAxis0 = 0;
+    for (int c = 0; c < channels; ++c)
+        if (m_axisOf[c] == 0)
+            ++onAxis0;
+
+    auto range = [&](int from, int to, int axis) {
+        double hi = ConvertUnit(m_segMax[StatIndex(s, from)], UnitInUse(from));
+        double lo = ConvertUnit(m_segMin[StatIndex(s, from)], UnitInUse(from));
+        for (int c = from + 1; c < to; ++c) {
+            hi = std::max(hi, ConvertUnit(m_segMax[StatIndex(s, c)], UnitInUse(c)));
+            lo = std::min(lo, ConvertUnit(m_segMin[StatIndex(s, c)], UnitInUse(c)));
+        }
+        if (lo <= hi) {
+            double margin = hi == lo ? std::fabs(lo / 3) : (hi - lo) / 3;
+            if (margin <= 0.00001)
+                margin = 0.1;
+            m_axisMin[axis] = lo - margin;
+            m_axisMax[axis] = hi + margin;
+        } else {
+            m_axisMin[axis] = -300;
+            m_axisMax[axis] = 2000;
+        }
+        m_autoAxisMin[axis] = m_axisMin[axis];
+        m_autoAxisMax[axis] = m_axisMax[axis];
+    };
+
+    // A dataset whose channels are all on axis 1 still ranges axis 0 over channel 0.
+    range(0, std::max(onAxis0, 1), 0);
+    if (onAxis0 < channels) {
+        m_axisCount = 2;
+        range(onAxis0, channels, 1);
+    } else {
+        m_axisCount = 1;
+    }
+}
+
+void CDataloggerDoc::ResetZoom() {
+    m_fullRange = 1;
+    m_scrollShift = 0;
+    m_scrollRef = 0;
+    m_vScrollShift = {0, 0};
+    m_vScrollRef = {0, 0};
+}
+
+void CDataloggerDoc::SetDownloadGraphDefaults() {
+    const ModelInfo* model = FindModel(ModelCodeOf(m_instrumentName));
+    for (int c = 0; c < kRecordChannels; ++c) {
+        m_showDataLine[c] = 1;
+        m_showHighAlarmLine[c] = 0;
+        m_showLowAlarmLine[c] = 0;
+        m_markPoints[c] = 1;
+        m_axisOf[c] = model ? model->graphAxisOf[c] : 0;
+    }
+    m_backgroundColour = Rgb(200, 200, 200);
+    m_gridColour = Rgb(255, 255, 255);
+    m_channelColour[0] = Rgb(255, 0, 0);
+    m_channelColour[1] = Rgb(0, 85, 0);
+    m_channelColour[2] = Rgb(0, 0, 255);
+    m_channelColour[3] = Rgb(0, 0, 0);
+    m_showHorizontalAxis = 1;
+    m_showVerticalAxis = 1;
+}
+
+void CDataloggerDoc::SpanCurrentSegment() {
+    const auto s = static_cast<std::uint32_t>(std::max(m_currentSegment, 0));
+    if (s >= m_segSampleCount.size()) {
+        m_firstSample = 1;
+        m_lastSample = 0;
+        return;
+    }
+    m_firstSample = static_cast<int>(1 + SegmentFirst(s));
+    m_lastSample = static_cast<int>(m_firstSample - 1 + m_segSampleCount[s]);
+}
+
+} // namespace qdl

@@ -1,0 +1,148 @@
+// The dataset record: one recording of one logger, all of its segments, statistics and
+// the graph's display state. Views, the data file and the exports work only on this.
+#pragma once
+
+#include "loggerheader.h"
+
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace qdl {
+
+inline constexpr int kRecordChannels = 5;
+inline constexpr int kRecordUnits = 5;
+
+using Colour = std::uint32_t; // 0x00BBGGRR, as the data file stores it
+
+constexpr Colour Rgb(int r, int g, int b) {
+    return static_cast<Colour>(r) | (static_cast<Colour>(g) << 8) | (static_cast<Colour>(b) << 16);
+}
+
+struct ScrollInfo {
+    int min = 0;
+    int max = 0;
+    unsigned page = 0;
+    int pos = 0;
+    int trackPos = 0;
+};
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// The graph settings that travel with the data file.
+struct DisplayState {
+    std::uint8_t m_showVerticalAxis = 0;
+    std::uint8_t m_showHorizontalAxis = 0;
+    std::array<std::uint8_t, kRecordChannels> m_showDataLine{};
+    std::array<std::uint8_t, kRecordChannels> m_showHighAlarmLine{};
+    std::array<std::uint8_t, kRecordChannels> m_showLowAlarmLine{};
+    std::array<std::uint8_t, kRecordChannels> m_markPoints{};
+    double m_pixelsPerSample = 0;
+    std::vector<double> m_plotX; // N x C, filled by the graph when it lays out
+    std::vector<double> m_plotY;
+    double m_tickValue[2][11] = {};
+    std::array<double, 2> m_zoomTick0{};
+    std::array<double, 2> m_zoomTick1{};
+    int m_scrollShift = 0;
+    int m_scrollRef = 0;
+    std::array<int, 2> m_vScrollShift{};
+    std::array<int, 2> m_vScrollRange{};
+    std::array<int, 2> m_vScrollRef{};
+    ScrollInfo m_hScrollInfo;
+    std::array<ScrollInfo, 2> m_vScrollInfo;
+    int m_firstSample = 0; // 1-based global numbers of the graph's span
+    int m_lastSample = 0;
+    std::array<double, 2> m_axisMin{};
+    std::array<double, 2> m_axisMax{};
+    int m_cursorMode = 0;
+    int m_toolsInitialised = 0;
+    int m_fullRange = 1;
+    Rect m_layoutRect;
+    Rect m_plotRect;
+    std::array<QString, kRecordChannels> m_channelName;
+    std::array<std::array<QString, kRecordUnits>, kRecordChannels> m_unitName;
+};
+
+class CDataloggerDoc : public DisplayState {
+public:
+    // --- samples: N rows of C floats, one contiguous array, base units ---
+    std::vector<float> m_values;
+    float m_resolution = 1.0f;
+    LoggerHeader m_header;
+
+    std::array<std::uint8_t, kRecordChannels> m_unitIndex{};
+    std::array<std::uint8_t, kRecordChannels> m_axisOf{};
+    std::array<std::array<std::uint32_t, 2>, kRecordChannels> m_alarmEnabled{}; // [c][0] low, [1] high
+    std::array<double, 2> m_autoAxisMax{};
+    std::array<double, 2> m_autoAxisMin{};
+    std::uint8_t m_axisCount = 1;
+    std::array<Colour, kRecordChannels> m_channelColour{};
+    Colour m_backgroundColour = 0;
+    Colour m_gridColour = 0;
+
+    // --- per segment ---
+    std::vector<std::uint32_t> m_segSampleCount;
+    std::vector<std::uint32_t> m_segInterval;
+    std::vector<std::uint16_t> m_segYear;
+    std::vector<std::uint8_t> m_segMonth, m_segDay, m_segHour, m_segMinute, m_segSecond;
+
+    // --- statistics: dataset-wide per channel, and per segment at s * 5 + c ---
+    std::array<float, kRecordChannels> m_maxValue{}, m_minValue{}, m_avgValue{};
+    std::array<std::uint32_t, kRecordChannels> m_maxIndex{}, m_minIndex{};
+    std::vector<float> m_segMax, m_segMin, m_segAvg;
+    std::vector<std::uint32_t> m_segMaxIndex, m_segMinIndex;
+
+    QString m_instrumentName;
+    int m_currentSegment = 0;
+    bool m_openedFromFile = false;
+    bool m_saved = false;
+    std::uint8_t m_activeTab = 0;
+
+    // --- sizes ---
+    std::uint32_t SampleCount() const { return m_header.sampleCount(); }
+    std::uint32_t SegmentCount() const { return m_header.segmentCount(); }
+    int ChannelCount() const { return m_header.channelCount(); }
+
+    float Value(std::size_t sample, int channel) const {
+        return m_values[sample * static_cast<std::size_t>(ChannelCount()) + static_cast<std::size_t>(channel)];
+    }
+    float& Value(std::size_t sample, int channel) {
+        return m_values[sample * static_cast<std::size_t>(ChannelCount()) + static_cast<std::size_t>(channel)];
+    }
+    static std::size_t StatIndex(std::size_t segment, int channel) {
+        return segment * kRecordChannels + static_cast<std::size_t>(channel);
+    }
+
+    // Sizes every array for the counts in m_header (samples zero, segments zero).
+    void AllocateArrays();
+    // Releases every array and sets the counts to zero.
+    void ReleaseArrays();
+
+    // 0-based global index of the first sample of a segment, and one past its last.
+    std::uint64_t SegmentFirst(std::uint32_t segment) const;
+    std::uint64_t SegmentEnd(std::uint32_t segment) const { return SegmentFirst(segment) + m_segSampleCount[segment]; }
+    // The segment holding a global sample index; SegmentCount() when beyond the last.
+    std::uint32_t SegmentOf(std::uint64_t globalIndex) const;
+
+    // The unit name in use for a channel.
+    const QString& UnitInUse(int channel) const { return m_unitName[channel][m_unitIndex[channel]]; }
+
+    double ConvertUnit(double value, QStringView unit) const;
+    QString FormatValue(double value, QStringView unit) const;
+    void ComputeAxisRanges();
+    void ResetZoom();
+
+    // The graph settings a download gets when it first fills a document.
+    void SetDownloadGraphDefaults();
+    // The graph span of the current segment.
+    void SpanCurrentSegment();
+};
+
+} // namespace qdl

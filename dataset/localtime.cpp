@@ -1,0 +1,45 @@
+#include "localtime.h"
+
+#include <ctime>
+
+namespace qdl {
+
+DateTime AddSecondsLocal(const DateTime& start, std::int64_t seconds) {
+    std::tm tm{};
+    tm.tm_year = start.year - 1900;
+    tm.tm_mon = start.month - 1;
+    tm.tm_mday = start.day;
+    tm.tm_hour = start.hour;
+    tm.tm_min = start.minute;
+    tm.tm_sec = start.second;
+    tm.tm_isdst = -1; // the system decides whether daylight saving applies
+    std::time_t t = std::mktime(&tm);
+    if (t == static_cast<std::time_t>(-1))
+        return start;
+    t += static_cast<std::time_t>(seconds);
+    std::tm out{};
+    if (!localtime_r(&t, &out))
+        return start;
+    return {out.tm_year + 1900, out.tm_mon + 1, out.tm_mday, out.tm_hour, out.tm_min, out.tm_sec};
+}
+
+QString FormatDateTime(const DateTime& t, int dateFormat, bool leadingBlank) {
+    const int yy = ((t.year % 100) + 100) % 100;
+    QString text;
+    switch (dateFormat) {
+    case 0:
+        text = QString::asprintf("%02d-%02d-%02d %02d:%02d:%02d", yy, t.month, t.day, t.hour, t.minute, t.second);
+        break;
+    case 1:
+        text = QString::asprintf("%02d/%02d/%02d %02d:%02d:%02d", t.day, t.month, yy, t.hour, t.minute, t.second);
+        break;
+    case 2:
+        text = QString::asprintf("%02d/%02d/%02d %02d:%02d:%02d", t.month, t.day, yy, t.hour, t.minute, t.second);
+        break;
+    default:
+        return {};
+    }
+    return leadingBlank ? u' ' + text : text;
+}
+
+} // namespace qdl

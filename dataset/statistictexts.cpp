@@ -1,0 +1,117 @@
+#include "statistictexts.h"
+
+#include "modelcatalogue.h"
+
+namespace qdl {
+
+std::optional<DateTime> SampleDateTime(const CDataloggerDoc& doc, std::uint64_t globalIndex) {
+    if (globalIndex >= doc.SampleCount())
+        return std::nullopt;
+    const std::uint32_t t = doc.SegmentOf(globalIndex);
+    if (t >= doc.m_segSampleCount.size())
+        return std::nullopt;
+    const DateTime start{doc.m_segYear[t], doc.m_segMonth[t], doc.m_segDay[t],
+                         doc.m_segHour[t], doc.m_segMinute[t], doc.m_segSecond[t]};
+    const auto offset = static_cast<std::int64_t>(globalIndex - doc.SegmentFirst(t)) *
+                        static_cast<std::int64_t>(doc.m_segInterval[t]);
+    return AddSecondsLocal(start, offset);
+}
+
+QString SampleTimeText(const CDataloggerDoc& doc, std::uint64_t globalIndex) {
+    const auto t = SampleDateTime(doc, globalIndex);
+    return t ? FormatDateTime(*t, doc.m_header.dateFormat()) : QString();
+}
+
+QString StartTimeText(const CDataloggerDoc& doc, std::uint32_t segment) {
+    if (segment >= doc.m_segSampleCount.size())
+        return {};
+    return SampleTimeText(doc, doc.SegmentFirst(segment));
+}
+
+QString EndTimeText(const CDataloggerDoc& doc, std::uint32_t segment) {
+    if (segment >= doc.m_segSampleCount.size() || doc.m_segSampleCount[segment] == 0)
+        return {};
+    return SampleTimeText(doc, doc.SegmentEnd(segment) - 1);
+}
+
+QString LogTimeText(std::uint64_t sampleCount, std::uint32_t intervalSeconds) {
+    const std::uint64_t total = sampleCount * intervalSeconds;
+    const auto d = static_cast<unsigned long long>(total / 86400);
+    const auto h = static_cast<unsigned long long>(total % 86400 / 3600);
+    const auto m = static_cast<unsigned long long>(total % 3600 / 60);
+    const auto sec = static_cast<unsigned long long>(total % 60);
+    if (intervalSeconds < 60)
+        return QString::asprintf("%lluDay %lluHour %lluMinute %lluSecond", d, h, m, sec);
+    if (intervalSeconds < 3600)
+        return QString::asprintf("%lluDay %lluHour %lluMinute", d, h, m);
+    return QString::asprintf("%lluDay %lluHour", d, h);
+}
+
+QString LogTimeText(const CDataloggerDoc& doc, std::uint32_t segment) {
+    if (segment >= doc.m_segSampleCount.size())
+        return {};
+    return LogTimeText(doc.m_segSampleCount[segment], doc.m_segInterval[segment]);
+}
+
+namespace {
+
+// W2/W4 readings outside the sensor's range mark the channel's average as unusable.
+bool HasInvalidSample(const CDataloggerDoc& doc, std::uint32_t segment, int channel,
+                      TextVariant variant) {
+    const std::uint64_t end = std::min<std::uint64_t>(doc.SegmentEnd(segment), doc.SampleCount());
+    for (std::uint64_t g = doc.SegmentFirst(segment); g < end; ++g) {
+        const float v = doc.Value(g, channel);
+        if (v >= 5000 || (variant == TextVariant::Summary && v < -1000))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ChannelTexts MakeChannelTexts(const CDataloggerDoc& doc, std::uint32_t segment, int channel,
+                              TextVariant variant) {
+    ChannelTexts out;
+    if (segment >= doc.m_segSampleCount.size() || channel < 0 || channel >= doc.ChannelCount())
+        return out;
+    const QString& unit = doc.UnitInUse(channel);
+    const std::size_t at = CDataloggerDoc::StatIndex(segment, channel);
+    const bool summary = variant == TextVariant::Summary;
+    const QString dashes = QStringLiteral("----");
+
+    const QString maxText = doc.FormatValue(doc.m_segMax[at], unit);
+    const QString minText = doc.FormatValue(doc.m_segMin[at], unit);
+    QString avgText = doc.FormatValue(doc.m_segAvg[at], unit);
+
+    // A segment without samples has no average to show.
+    if (doc.m_segSampleCount[segment] == 0)
+        avgText = dashes;
+    const ModelInfo* model = FindModel(ModelCodeOf(doc.m_instrumentName));
+    if (model && model->encoding == SampleEncoding::Segmented &&
+        HasInvalidSample(doc, segment, channel, variant))
+        avgText = dashes;
+    if (summary && maxText == u"OL")
+        avgText = dashes;
+
+    auto withTime = [&](const QString& text, std::uint32_t index) {
+        if (text == dashes)
+            return text;
+        return text + unit + QStringLiteral(" @ ") + SampleTimeText(doc, index);
+    };
+    out.maximum = withTime(maxText, doc.m_segMaxIndex[at]);
+    if (summary && minText == u"OL")
+        out.minimum = out.maximum;
+    else
+        out.minimum = withTime(minText, doc.m_segMinIndex[at]);
+    out.average = avgText == dashes ? avgText : avgText + unit;
+
+    if (doc.m_alarmEnabled[channel][1] == 1)
+        out.highAlarm = QString::asprintf(summary ? "%.1f " : "High Alarm Value:%.1f ",
+                                          static_cast<double>(doc.m_header.alarmHigh(channel))) + unit;
+    if (doc.m_alarmEnabled[channel][0] == 1)
+        out.lowAlarm = QString::asprintf(summary ? "%.1f " : "Low Alarm Value:%.1f ",
+                                         static_cast<double>(doc.m_header.alarmLow(channel))) + unit;
+    return out;
+}
+
+} // namespace qdl

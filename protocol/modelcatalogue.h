@@ -1,0 +1,67 @@
+// The catalogue of logger models: every model-dependent value lives in one table,
+// looked up by the exact, case-sensitive model code.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace qdl {
+
+inline constexpr int kMaxChannels = 5;
+inline constexpr int kMaxUnits = 5;
+
+enum class SettingsDialogKind { General, LedCycle, ColdChain };
+enum class IconPair { CarbonDioxide, Probe, Family590 };
+
+// How a memory image stores its samples.
+enum class SampleEncoding {
+    K63,        // three signed 16-bit values; ch 0 raw, ch 1 and 2 tenths
+    Photoprobe, // one unsigned 24-bit value times the range factor
+    QX,         // four signed 16-bit tenths
+    B,          // one signed 16-bit tenth per channel
+    Segmented,  // W2/W4: segments opened by a 10-byte header, 16-bit tenths per channel
+};
+
+// Which readings a model shows as "OL" or "----".
+enum class DisplayRule { Plain, Illuminance, Thermocouple, QX };
+
+struct ChannelLayout {
+    int channelCount = 0;
+    std::array<QString, kMaxChannels> names;
+    std::array<std::array<QString, kMaxUnits>, kMaxChannels> units;
+};
+
+struct ModelInfo {
+    const char* code;
+    int lineSpeed;          // bit/s
+    int frameLength;        // bytes sent for every command frame
+    int blockWrap;          // block counter returns to 0 here; 0 means it never wraps
+    SettingsDialogKind settingsDialog;
+    IconPair iconPair;
+    ChannelLayout channels;
+    SampleEncoding encoding;
+    int bytesPerSample;     // with all channels recorded
+    DisplayRule displayRule;
+    std::array<std::uint8_t, kMaxChannels> openingAxisOf;  // axis in the record on opening
+    std::array<std::uint8_t, kMaxChannels> graphAxisOf;    // axis when a download first shows
+    std::uint32_t logCapacity;                     // samples the memory holds; 0: not stated
+};
+
+// The whole table, in a stable order.
+std::span<const ModelInfo> AllModels();
+
+// nullptr when the code is not one of the accepted codes.
+const ModelInfo* FindModel(QStringView code);
+bool IsAcceptedModel(QStringView code);
+
+// The part of an instrument name ("MODEL_SERIAL") before the first "_".
+QStringView ModelCodeOf(QStringView instrumentName);
+
+// 590B's capacity depends on whether humidity is recorded.
+inline constexpr std::uint32_t k590BCapacityWithHumidity = 130048;
+inline constexpr std::uint32_t k590BCapacityWithoutHumidity = 260096;
+
+} // namespace qdl

@@ -1,0 +1,16 @@
+# Debian packages the suite needs to build, test and run; sourced by the scripts.
+QDL_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest-dev
+              libgmock-dev libbenchmark-dev libudev-dev clang libclang-rt-14-dev)
+
+install_deps() {
+    local missing=()
+    for p in "${QDL_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
