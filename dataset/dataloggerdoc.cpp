@@ -121,7 +121,8 @@ QString CDataloggerDoc::FormatValue(double value, QStringView unit) const {
 void CDataloggerDoc::ComputeAxisRanges() {
     const int channels = std::min(ChannelCount(), kRecordChannels);
     const std::size_t s = static_cast<std::size_t>(std::max(m_currentSegment, 0));
-    if (channels == 0 || s >= m_segSampleCount.size() || StatIndex(s, channels - 1) >= m_segMax.size()) {
+    if (channels == 0 || s >= m_segSampleCount.size() ||
+        StatIndex(s, channels - 1) >= m_segMax.size()) {
         // Nothing to range over: the fallback of a segment without valid data.
         m_axisCount = 1;
         m_axisMin[0] = m_autoAxisMin[0] = -300;

@@ -79,7 +79,8 @@ public:
 
     std::array<std::uint8_t, kRecordChannels> m_unitIndex{};
     std::array<std::uint8_t, kRecordChannels> m_axisOf{};
-    std::array<std::array<std::uint32_t, 2>, kRecordChannels> m_alarmEnabled{}; // [c][0] low, [1] high
+    std::array<std::array<std::uint32_t, 2>, kRecordChannels>
+        m_alarmEnabled{}; // [c][0] low, [1] high
     std::array<double, 2> m_autoAxisMax{};
     std::array<double, 2> m_autoAxisMin{};
     std::uint8_t m_axisCount = 1;
@@ -111,10 +112,12 @@ public:
     int ChannelCount() const { return m_header.channelCount(); }
 
     float Value(std::size_t sample, int channel) const {
-        return m_values[sample * static_cast<std::size_t>(ChannelCount()) + static_cast<std::size_t>(channel)];
+        return m_values[sample * static_cast<std::size_t>(ChannelCount()) +
+                        static_cast<std::size_t>(channel)];
     }
     float& Value(std::size_t sample, int channel) {
-        return m_values[sample * static_cast<std::size_t>(ChannelCount()) + static_cast<std::size_t>(channel)];
+        return m_values[sample * static_cast<std::size_t>(ChannelCount()) +
+                        static_cast<std::size_t>(channel)];
     }
     static std::size_t StatIndex(std::size_t segment, int channel) {
         return segment * kRecordChannels + static_cast<std::size_t>(channel);
@@ -127,12 +130,16 @@ public:
 
     // 0-based global index of the first sample of a segment, and one past its last.
     std::uint64_t SegmentFirst(std::uint32_t segment) const;
-    std::uint64_t SegmentEnd(std::uint32_t segment) const { return SegmentFirst(segment) + m_segSampleCount[segment]; }
+    std::uint64_t SegmentEnd(std::uint32_t segment) const {
+        return SegmentFirst(segment) + m_segSampleCount[segment];
+    }
     // The segment holding a global sample index; SegmentCount() when beyond the last.
     std::uint32_t SegmentOf(std::uint64_t globalIndex) const;
 
     // The unit name in use for a channel.
-    const QString& UnitInUse(int channel) const { return m_unitName[channel][m_unitIndex[channel]]; }
+    const QString& UnitInUse(int channel) const {
+        return m_unitName[channel][m_unitIndex[channel]];
+    }
 
     double ConvertUnit(double value, QStringView unit) const;
     QString FormatValue(double value, QStringView unit) const;

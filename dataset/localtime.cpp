@@ -28,13 +28,16 @@ QString FormatDateTime(const DateTime& t, int dateFormat, bool leadingBlank) {
     QString text;
     switch (dateFormat) {
     case 0:
-        text = QString::asprintf("%02d-%02d-%02d %02d:%02d:%02d", yy, t.month, t.day, t.hour, t.minute, t.second);
+        text = QString::asprintf("%02d-%02d-%02d %02d:%02d:%02d", yy, t.month, t.day, t.hour,
+                                 t.minute, t.second);
         break;
     case 1:
-        text = QString::asprintf("%02d/%02d/%02d %02d:%02d:%02d", t.day, t.month, yy, t.hour, t.minute, t.second);
+        text = QString::asprintf("%02d/%02d/%02d %02d:%02d:%02d", t.day, t.month, yy, t.hour,
+                                 t.minute, t.second);
         break;
     case 2:
-        text = QString::asprintf("%02d/%02d/%02d %02d:%02d:%02d", t.month, t.day, yy, t.hour, t.minute, t.second);
+        text = QString::asprintf("%02d/%02d/%02d %02d:%02d:%02d", t.month, t.day, yy, t.hour,
+                                 t.minute, t.second);
         break;
     default:
         return {};

@@ -58,7 +58,8 @@ private:
         return static_cast<std::uint16_t>(m_bytes[o] | (m_bytes[o + 1] << 8));
     }
     std::uint32_t U32(std::size_t o) const {
-        return static_cast<std::uint32_t>(m_bytes[o]) | (static_cast<std::uint32_t>(m_bytes[o + 1]) << 8) |
+        return static_cast<std::uint32_t>(m_bytes[o]) |
+               (static_cast<std::uint32_t>(m_bytes[o + 1]) << 8) |
                (static_cast<std::uint32_t>(m_bytes[o + 2]) << 16) |
                (static_cast<std::uint32_t>(m_bytes[o + 3]) << 24);
     }

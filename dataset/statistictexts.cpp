@@ -10,7 +10,7 @@ std::optional<DateTime> SampleDateTime(const CDataloggerDoc& doc, std::uint64_t 
     const std::uint32_t t = doc.SegmentOf(globalIndex);
     if (t >= doc.m_segSampleCount.size())
         return std::nullopt;
-    const DateTime start{doc.m_segYear[t], doc.m_segMonth[t], doc.m_segDay[t],
+    const DateTime start{doc.m_segYear[t], doc.m_segMonth[t],  doc.m_segDay[t],
                          doc.m_segHour[t], doc.m_segMinute[t], doc.m_segSecond[t]};
     const auto offset = static_cast<std::int64_t>(globalIndex - doc.SegmentFirst(t)) *
                         static_cast<std::int64_t>(doc.m_segInterval[t]);
@@ -107,10 +107,12 @@ ChannelTexts MakeChannelTexts(const CDataloggerDoc& doc, std::uint32_t segment, 
 
     if (doc.m_alarmEnabled[channel][1] == 1)
         out.highAlarm = QString::asprintf(summary ? "%.1f " : "High Alarm Value:%.1f ",
-                                          static_cast<double>(doc.m_header.alarmHigh(channel))) + unit;
+                                          static_cast<double>(doc.m_header.alarmHigh(channel))) +
+                        unit;
     if (doc.m_alarmEnabled[channel][0] == 1)
         out.lowAlarm = QString::asprintf(summary ? "%.1f " : "Low Alarm Value:%.1f ",
-                                         static_cast<double>(doc.m_header.alarmLow(channel))) + unit;
+                                         static_cast<double>(doc.m_header.alarmLow(channel))) +
+                       unit;
     return out;
 }
 

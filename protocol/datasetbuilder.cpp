@@ -19,18 +19,20 @@ void CopyChannels(CDataloggerDoc& doc, const InstrumentRecord& r, int channels) 
             doc.m_unitName[j][u] = used ? r.unitName[j][u] : QString();
         doc.m_unitIndex[j] = used ? r.unitIndex[j] : 0;
         doc.m_axisOf[j] = used ? r.axisOf[j] : 0;
-        doc.m_alarmEnabled[j] = used ? std::array<std::uint32_t, 2>{static_cast<std::uint32_t>(r.alarmEnabled[j][0]),
-                                                                     static_cast<std::uint32_t>(r.alarmEnabled[j][1])}
-                                     : std::array<std::uint32_t, 2>{0, 0};
+        doc.m_alarmEnabled[j] =
+            used ? std::array<std::uint32_t, 2>{static_cast<std::uint32_t>(r.alarmEnabled[j][0]),
+                                                static_cast<std::uint32_t>(r.alarmEnabled[j][1])}
+                 : std::array<std::uint32_t, 2>{0, 0};
     }
 }
 
 // Samples stored back to back; statistics over all of them.
 template <typename Decode>
-void BuildSingle(CDataloggerDoc& doc, std::span<const std::uint8_t> image, int bytesPerSample, Decode decode) {
+void BuildSingle(CDataloggerDoc& doc, std::span<const std::uint8_t> image, int bytesPerSample,
+                 Decode decode) {
     const int k = doc.ChannelCount();
-    const std::uint32_t n = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(doc.SampleCount(), image.size() / static_cast<std::size_t>(bytesPerSample)));
+    const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+        doc.SampleCount(), image.size() / static_cast<std::size_t>(bytesPerSample)));
     doc.m_header.setSampleCount(n);
     doc.AllocateArrays();
 
@@ -146,7 +148,9 @@ void BuildSegmented(CDataloggerDoc& doc, std::span<const std::uint8_t> image) {
     for (std::uint32_t t = 0; t < segments; ++t)
         for (int j = 0; j < k; ++j) {
             const std::size_t at = CDataloggerDoc::StatIndex(t, j);
-            doc.m_segAvg[at] = doc.m_segSampleCount[t] ? sum[at] / static_cast<float>(doc.m_segSampleCount[t]) : 0.0f;
+            doc.m_segAvg[at] = doc.m_segSampleCount[t]
+                                   ? sum[at] / static_cast<float>(doc.m_segSampleCount[t])
+                                   : 0.0f;
         }
     // Keep the counts consistent with what the image really held.
     if (g < maxSamples || segments < maxSegments) {
@@ -157,7 +161,8 @@ void BuildSegmented(CDataloggerDoc& doc, std::span<const std::uint8_t> image) {
         cut(doc.m_segSampleCount, segments);
         cut(doc.m_segInterval, segments);
         cut(doc.m_segYear, segments);
-        for (auto* v : {&doc.m_segMonth, &doc.m_segDay, &doc.m_segHour, &doc.m_segMinute, &doc.m_segSecond})
+        for (auto* v :
+             {&doc.m_segMonth, &doc.m_segDay, &doc.m_segHour, &doc.m_segMinute, &doc.m_segSecond})
             cut(*v, segments);
         for (auto* v : {&doc.m_segMax, &doc.m_segMin, &doc.m_segAvg})
             cut(*v, static_cast<std::size_t>(segments) * kRecordChannels);
@@ -210,10 +215,12 @@ QStringList BuildDataset(CDataloggerDoc& doc, const InstrumentRecord& r, const L
         });
         break;
     case SampleEncoding::QX:
-        BuildSingle(doc, image, 8, [](const std::uint8_t* p, int j) { return S16(p + 2 * j) / 10.0f; });
+        BuildSingle(doc, image, 8,
+                    [](const std::uint8_t* p, int j) { return S16(p + 2 * j) / 10.0f; });
         break;
     case SampleEncoding::B:
-        BuildSingle(doc, image, 2 * std::max(k, 1), [](const std::uint8_t* p, int j) { return S16(p + 2 * j) / 10.0f; });
+        BuildSingle(doc, image, 2 * std::max(k, 1),
+                    [](const std::uint8_t* p, int j) { return S16(p + 2 * j) / 10.0f; });
         break;
     case SampleEncoding::Segmented:
         BuildSegmented(doc, image);
@@ -223,8 +230,8 @@ QStringList BuildDataset(CDataloggerDoc& doc, const InstrumentRecord& r, const L
     QStringList segmentTexts;
     const int dateFormat = doc.m_header.dateFormat();
     for (std::size_t s = 0; s < doc.m_segSampleCount.size(); ++s)
-        segmentTexts << FormatDateTime({doc.m_segYear[s], doc.m_segMonth[s], doc.m_segDay[s], doc.m_segHour[s],
-                                        doc.m_segMinute[s], doc.m_segSecond[s]},
+        segmentTexts << FormatDateTime({doc.m_segYear[s], doc.m_segMonth[s], doc.m_segDay[s],
+                                        doc.m_segHour[s], doc.m_segMinute[s], doc.m_segSecond[s]},
                                        dateFormat);
     doc.m_currentSegment = 0;
     doc.ComputeAxisRanges();

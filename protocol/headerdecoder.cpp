@@ -6,7 +6,8 @@ namespace qdl {
 namespace {
 
 std::uint32_t U24(std::span<const std::uint8_t> b, std::size_t o) {
-    return b[o] | (static_cast<std::uint32_t>(b[o + 1]) << 8) | (static_cast<std::uint32_t>(b[o + 2]) << 16);
+    return b[o] | (static_cast<std::uint32_t>(b[o + 1]) << 8) |
+           (static_cast<std::uint32_t>(b[o + 2]) << 16);
 }
 std::uint16_t U16(std::span<const std::uint8_t> b, std::size_t o) {
     return static_cast<std::uint16_t>(b[o] | (b[o + 1] << 8));
@@ -60,7 +61,8 @@ std::size_t HeaderAnswerLength(const ModelInfo& model) {
     return 0;
 }
 
-DecodedHeader DecodeHeader(std::span<const std::uint8_t> b, InstrumentRecord& r, std::uint16_t blockSize) {
+DecodedHeader DecodeHeader(std::span<const std::uint8_t> b, InstrumentRecord& r,
+                           std::uint16_t blockSize) {
     DecodedHeader d;
     const ModelInfo* model = r.Model();
     if (!model)
@@ -116,9 +118,10 @@ DecodedHeader DecodeHeader(std::span<const std::uint8_t> b, InstrumentRecord& r,
         const std::uint16_t segments = U16(b, 1);
         h.setSegmentCount(segments);
         const std::uint64_t headerBytes = 10ull * segments;
-        h.setSampleCount(d.imageSize > headerBytes
-                             ? static_cast<std::uint32_t>((d.imageSize - headerBytes) / (2ull * channels))
-                             : 0);
+        h.setSampleCount(
+            d.imageSize > headerBytes
+                ? static_cast<std::uint32_t>((d.imageSize - headerBytes) / (2ull * channels))
+                : 0);
         h.setDateFormat(1);
         h.clearIntervalAndStart();
         break;

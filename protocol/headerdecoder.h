@@ -22,7 +22,7 @@ struct DecodedHeader {
     LoggerHeader header;
     std::uint32_t imageSize = 0;
     std::uint16_t firstBlock = 0;
-    float rangeFactor = 1.0f;  // illuminance lux per count
+    float rangeFactor = 1.0f;      // illuminance lux per count
     std::uint32_t firstSample = 0; // F: samples the logger skips (memory position / sample size)
 };
 

@@ -12,8 +12,8 @@ namespace qdl {
 struct InstrumentRecord {
     QString modelCode;
     QString serialNumber;
-    std::uint8_t comPort = 0;   // n of ttyUSBn
-    QString devicePath;         // where the port is opened; empty: made from comPort
+    std::uint8_t comPort = 0; // n of ttyUSBn
+    QString devicePath;       // where the port is opened; empty: made from comPort
     std::int32_t baudRate = 0;
     std::int16_t channelCount = 0;
     std::array<QString, kMaxChannels> channelName;

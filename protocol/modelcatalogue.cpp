@@ -25,40 +25,114 @@ ChannelLayout Layout(std::initializer_list<QString> names,
 
 const std::array<ModelInfo, 7>& Table() {
     static const std::array<ModelInfo, 7> table = {{
-        {"K63", 115200, 15, 1024, SettingsDialogKind::General, IconPair::CarbonDioxide,
+        {"K63",
+         115200,
+         15,
+         1024,
+         SettingsDialogKind::General,
+         IconPair::CarbonDioxide,
          Layout({"CO2", "Temperature", "Relative Humidity"}, {{"ppm"}, {kDegC, kDegF}, {"%RH"}}, 3),
-         SampleEncoding::K63, 6, DisplayRule::Plain, {1, 1, 1, 1, 1}, {0, 1, 1, 0, 0}, 50568},
-        {"W2", 9600, 15, 1024, SettingsDialogKind::General, IconPair::Probe,
-         Layout({"T1", "T2", "T3", "T4"},
-                {{kDegC, kDegF, "K"}, {kDegC, kDegF, "K"}, {kDegC, kDegF, "K"}, {kDegC, kDegF, "K"}},
-                2),
-         SampleEncoding::Segmented, 4, DisplayRule::Thermocouple, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 0},
-        {"W4", 9600, 15, 1024, SettingsDialogKind::General, IconPair::Probe,
-         Layout({"T1", "T2", "T3", "T4"},
-                {{kDegC, kDegF, "K"}, {kDegC, kDegF, "K"}, {kDegC, kDegF, "K"}, {kDegC, kDegF, "K"}},
-                4),
-         SampleEncoding::Segmented, 8, DisplayRule::Thermocouple, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 0},
-        {"PHOTOPROBE", 115200, 15, 1024, SettingsDialogKind::General, IconPair::Probe,
-         Layout({"Illuminance"}, {{"Lux", "FC"}}, 1), SampleEncoding::Photoprobe, 3,
-         DisplayRule::Illuminance, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 87040},
-        {"590QX", 115200, 20, 2048, SettingsDialogKind::LedCycle, IconPair::Family590,
+         SampleEncoding::K63,
+         6,
+         DisplayRule::Plain,
+         {1, 1, 1, 1, 1},
+         {0, 1, 1, 0, 0},
+         50568},
+        {"W2",
+         9600,
+         15,
+         1024,
+         SettingsDialogKind::General,
+         IconPair::Probe,
+         Layout(
+             {"T1", "T2", "T3", "T4"},
+             {{kDegC, kDegF, "K"}, {kDegC, kDegF, "K"}, {kDegC, kDegF, "K"}, {kDegC, kDegF, "K"}},
+             2),
+         SampleEncoding::Segmented,
+         4,
+         DisplayRule::Thermocouple,
+         {0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0},
+         0},
+        {"W4",
+         9600,
+         15,
+         1024,
+         SettingsDialogKind::General,
+         IconPair::Probe,
+         Layout(
+             {"T1", "T2", "T3", "T4"},
+             {{kDegC, kDegF, "K"}, {kDegC, kDegF, "K"}, {kDegC, kDegF, "K"}, {kDegC, kDegF, "K"}},
+             4),
+         SampleEncoding::Segmented,
+         8,
+         DisplayRule::Thermocouple,
+         {0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0},
+         0},
+        {"PHOTOPROBE",
+         115200,
+         15,
+         1024,
+         SettingsDialogKind::General,
+         IconPair::Probe,
+         Layout({"Illuminance"}, {{"Lux", "FC"}}, 1),
+         SampleEncoding::Photoprobe,
+         3,
+         DisplayRule::Illuminance,
+         {0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0},
+         87040},
+        {"590QX",
+         115200,
+         20,
+         2048,
+         SettingsDialogKind::LedCycle,
+         IconPair::Family590,
          Layout({"TK1 Temperature", "TK2 Temperature", "Air Temperature", "Relative Humidity"},
                 {{kDegC, kDegF}, {kDegC, kDegF}, {kDegC, kDegF}, {"%RH"}}, 4),
-         SampleEncoding::QX, 8, DisplayRule::QX, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 67584},
-        {"V7260", 115200, 20, 2048, SettingsDialogKind::LedCycle, IconPair::Family590,
+         SampleEncoding::QX,
+         8,
+         DisplayRule::QX,
+         {0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0},
+         67584},
+        {"V7260",
+         115200,
+         20,
+         2048,
+         SettingsDialogKind::LedCycle,
+         IconPair::Family590,
          Layout({"TK1 Temperature", "TK2 Temperature", "Air Temperature", "Relative Humidity"},
                 {{kDegC, kDegF}, {kDegC, kDegF}, {kDegC, kDegF}, {"%RH"}}, 4),
-         SampleEncoding::QX, 8, DisplayRule::QX, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 67584},
-        {"590B", 115200, 18, 0, SettingsDialogKind::ColdChain, IconPair::Family590,
+         SampleEncoding::QX,
+         8,
+         DisplayRule::QX,
+         {0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0},
+         67584},
+        {"590B",
+         115200,
+         18,
+         0,
+         SettingsDialogKind::ColdChain,
+         IconPair::Family590,
          Layout({"Air Temperature", "Relative Humidity"}, {{kDegC, kDegF}, {"%RH"}}, 2),
-         SampleEncoding::B, 4, DisplayRule::Plain, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, k590BCapacityWithHumidity},
+         SampleEncoding::B,
+         4,
+         DisplayRule::Plain,
+         {0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0},
+         k590BCapacityWithHumidity},
     }};
     return table;
 }
 
 } // namespace
 
-std::span<const ModelInfo> AllModels() { return Table(); }
+std::span<const ModelInfo> AllModels() {
+    return Table();
+}
 
 const ModelInfo* FindModel(QStringView code) {
     for (const auto& m : Table())
@@ -67,7 +141,9 @@ const ModelInfo* FindModel(QStringView code) {
     return nullptr;
 }
 
-bool IsAcceptedModel(QStringView code) { return FindModel(code) != nullptr; }
+bool IsAcceptedModel(QStringView code) {
+    return FindModel(code) != nullptr;
+}
 
 QStringView ModelCodeOf(QStringView instrumentName) {
     const auto pos = instrumentName.indexOf(u'_');

@@ -36,18 +36,18 @@ struct ChannelLayout {
 
 struct ModelInfo {
     const char* code;
-    int lineSpeed;          // bit/s
-    int frameLength;        // bytes sent for every command frame
-    int blockWrap;          // block counter returns to 0 here; 0 means it never wraps
+    int lineSpeed;   // bit/s
+    int frameLength; // bytes sent for every command frame
+    int blockWrap;   // block counter returns to 0 here; 0 means it never wraps
     SettingsDialogKind settingsDialog;
     IconPair iconPair;
     ChannelLayout channels;
     SampleEncoding encoding;
-    int bytesPerSample;     // with all channels recorded
+    int bytesPerSample; // with all channels recorded
     DisplayRule displayRule;
-    std::array<std::uint8_t, kMaxChannels> openingAxisOf;  // axis in the record on opening
-    std::array<std::uint8_t, kMaxChannels> graphAxisOf;    // axis when a download first shows
-    std::uint32_t logCapacity;                     // samples the memory holds; 0: not stated
+    std::array<std::uint8_t, kMaxChannels> openingAxisOf; // axis in the record on opening
+    std::array<std::uint8_t, kMaxChannels> graphAxisOf;   // axis when a download first shows
+    std::uint32_t logCapacity;                            // samples the memory holds; 0: not stated
 };
 
 // The whole table, in a stable order.

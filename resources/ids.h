@@ -5,10 +5,10 @@
 namespace qdl::ids {
 
 // Commands.
-inline constexpr int kCmdSettings = 773;         // "Datalogger Setting" (menu, tool bar)
-inline constexpr int kCmdSettingsContext = 201;  // same, instrument context menu
-inline constexpr int kCmdReadData = 774;         // "&Read Datalogger Data"
-inline constexpr int kCmdReadDataContext = 203;  // same, instrument context menu
+inline constexpr int kCmdSettings = 773;        // "Datalogger Setting" (menu, tool bar)
+inline constexpr int kCmdSettingsContext = 201; // same, instrument context menu
+inline constexpr int kCmdReadData = 774;        // "&Read Datalogger Data"
+inline constexpr int kCmdReadDataContext = 203; // same, instrument context menu
 inline constexpr int kCmdOpenFile = 202;
 inline constexpr int kCmdSave = 778;
 inline constexpr int kCmdPrintPreview = 771;
@@ -17,11 +17,11 @@ inline constexpr int kCmdHelp = 784;
 inline constexpr int kCmdOpenInstrument = 792;
 
 // Timers of the main frame (the protocol session and discovery).
-inline constexpr int kTimerReopen = 1;        // reopen the open instrument after a discovery
-inline constexpr int kTimerRepeat = 2;        // repeat the last frame
-inline constexpr int kTimerStoreBlock = 5;    // store a received block, request the next
-inline constexpr int kTimerDiscovery = 6;     // run discovery after arrival or removal
-inline constexpr int kTimerFirstBlock = 7;    // open progress, request the first block
+inline constexpr int kTimerReopen = 1;     // reopen the open instrument after a discovery
+inline constexpr int kTimerRepeat = 2;     // repeat the last frame
+inline constexpr int kTimerStoreBlock = 5; // store a received block, request the next
+inline constexpr int kTimerDiscovery = 6;  // run discovery after arrival or removal
+inline constexpr int kTimerFirstBlock = 7; // open progress, request the first block
 
 inline constexpr int kReopenDelayMs = 200;
 inline constexpr int kStoreBlockDelayMs = 10;

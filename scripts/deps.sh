@@ -1,6 +1,6 @@
 # Debian packages the suite needs to build, test and run; sourced by the scripts.
 QDL_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest-dev
-              libgmock-dev libbenchmark-dev libudev-dev clang libclang-rt-14-dev)
+              libgmock-dev libbenchmark-dev libudev-dev clang libclang-rt-14-dev tzdata)
 
 install_deps() {
     local missing=()
