@@ -12,7 +12,8 @@ void CDataloggerDoc::AllocateArrays() {
     const std::size_t n = SampleCount();
     const std::size_t s = SegmentCount();
     const std::size_t c = static_cast<std::size_t>(ChannelCount());
-    m_values.assign(n * c, 0.0f);
+    // Sized, not cleared: every filler writes each sample (and a refill reuses the memory).
+    m_values.resize(n * c);
     m_plotX.clear();
     m_plotY.clear();
     m_segSampleCount.assign(s, 0);

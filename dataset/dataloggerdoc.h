@@ -123,7 +123,8 @@ public:
         return segment * kRecordChannels + static_cast<std::size_t>(channel);
     }
 
-    // Sizes every array for the counts in m_header (samples zero, segments zero).
+    // Sizes every array for the counts in m_header: the per-segment arrays are zeroed,
+    // the sample rows are only sized (the filler writes every one).
     void AllocateArrays();
     // Releases every array and sets the counts to zero.
     void ReleaseArrays();

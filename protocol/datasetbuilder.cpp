@@ -26,51 +26,98 @@ void CopyChannels(CDataloggerDoc& doc, const InstrumentRecord& r, int channels) 
     }
 }
 
+// Per-channel maximum, minimum and sum for K channels, held in registers by the
+// compiler because K is a constant.
+template <int K> struct Accumulator {
+    float max[K], min[K], sum[K];
+    std::uint32_t maxIndex[K], minIndex[K];
+
+    void Reset(float maxStart, float minStart) {
+        for (int j = 0; j < K; ++j) {
+            max[j] = maxStart;
+            min[j] = minStart;
+            sum[j] = 0.0f;
+            maxIndex[j] = minIndex[j] = 0;
+        }
+    }
+    // Strict comparisons: the first of equal extremes keeps its index.
+    void Count(int j, float v, std::uint32_t index) {
+        if (v > max[j]) {
+            max[j] = v;
+            maxIndex[j] = index;
+        }
+        if (v < min[j]) {
+            min[j] = v;
+            minIndex[j] = index;
+        }
+    }
+    void Store(CDataloggerDoc& doc, std::uint32_t segment, std::uint32_t count) const {
+        for (int j = 0; j < K; ++j) {
+            const std::size_t at = CDataloggerDoc::StatIndex(segment, j);
+            doc.m_segMax[at] = max[j];
+            doc.m_segMin[at] = min[j];
+            doc.m_segAvg[at] = count ? sum[j] / static_cast<float>(count) : 0.0f;
+            doc.m_segMaxIndex[at] = maxIndex[j];
+            doc.m_segMinIndex[at] = minIndex[j];
+        }
+    }
+};
+
+// Calls f with std::integral_constant<int, k> for k in 1..5.
+template <typename F> void WithChannelCount(int k, F&& f) {
+    switch (k) {
+    case 1:
+        f(std::integral_constant<int, 1>{});
+        break;
+    case 2:
+        f(std::integral_constant<int, 2>{});
+        break;
+    case 3:
+        f(std::integral_constant<int, 3>{});
+        break;
+    case 4:
+        f(std::integral_constant<int, 4>{});
+        break;
+    case 5:
+        f(std::integral_constant<int, 5>{});
+        break;
+    default:
+        break;
+    }
+}
+
 // Samples stored back to back; statistics over all of them.
 template <typename Decode>
 void BuildSingle(CDataloggerDoc& doc, std::span<const std::uint8_t> image, int bytesPerSample,
                  Decode decode) {
-    const int k = doc.ChannelCount();
     const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::uint64_t>(
         doc.SampleCount(), image.size() / static_cast<std::size_t>(bytesPerSample)));
     doc.m_header.setSampleCount(n);
     doc.AllocateArrays();
 
-    float maxV[kRecordChannels], minV[kRecordChannels], sum[kRecordChannels];
-    std::uint32_t maxI[kRecordChannels] = {}, minI[kRecordChannels] = {};
-    std::fill_n(maxV, kRecordChannels, -1000.0f);
-    std::fill_n(minV, kRecordChannels, 5000000.0f);
-    std::fill_n(sum, kRecordChannels, 0.0f);
-
-    float* out = doc.m_values.data();
-    const std::uint8_t* p = image.data();
-    for (std::uint32_t i = 0; i < n; ++i, p += bytesPerSample) {
-        for (int j = 0; j < k; ++j) {
-            const float v = decode(p, j);
-            *out++ = v;
-            if (v > maxV[j]) {
-                maxV[j] = v;
-                maxI[j] = i;
+    WithChannelCount(doc.ChannelCount(), [&](auto channels) {
+        constexpr int K = decltype(channels)::value;
+        Accumulator<K> acc;
+        acc.Reset(-1000.0f, 5000000.0f);
+        float* out = doc.m_values.data();
+        const std::uint8_t* p = image.data();
+        for (std::uint32_t i = 0; i < n; ++i, p += bytesPerSample, out += K) {
+            for (int j = 0; j < K; ++j) {
+                const float v = decode(p, j);
+                out[j] = v;
+                acc.Count(j, v, i);
+                acc.sum[j] += v;
             }
-            if (v < minV[j]) {
-                minV[j] = v;
-                minI[j] = i;
-            }
-            sum[j] += v;
         }
-    }
-    for (int j = 0; j < k; ++j) {
-        doc.m_maxValue[j] = maxV[j];
-        doc.m_minValue[j] = minV[j];
-        doc.m_avgValue[j] = n ? sum[j] / static_cast<float>(n) : 0.0f;
-        doc.m_maxIndex[j] = maxI[j];
-        doc.m_minIndex[j] = minI[j];
-        doc.m_segMax[j] = maxV[j];
-        doc.m_segMin[j] = minV[j];
-        doc.m_segAvg[j] = doc.m_avgValue[j];
-        doc.m_segMaxIndex[j] = maxI[j];
-        doc.m_segMinIndex[j] = minI[j];
-    }
+        acc.Store(doc, 0, n);
+        for (int j = 0; j < K; ++j) {
+            doc.m_maxValue[j] = doc.m_segMax[j];
+            doc.m_minValue[j] = doc.m_segMin[j];
+            doc.m_avgValue[j] = doc.m_segAvg[j];
+            doc.m_maxIndex[j] = doc.m_segMaxIndex[j];
+            doc.m_minIndex[j] = doc.m_segMinIndex[j];
+        }
+    });
     const LoggerHeader& h = doc.m_header;
     doc.m_segYear[0] = h.startYear();
     doc.m_segMonth[0] = h.startMonth();
@@ -82,93 +129,93 @@ void BuildSingle(CDataloggerDoc& doc, std::span<const std::uint8_t> image, int b
     doc.m_segInterval[0] = h.interval();
 }
 
+// Reads a W2/W4 segment header into segment s; out-of-range time fields are mended.
+void ReadSegmentHeader(CDataloggerDoc& doc, std::uint32_t s, const std::uint8_t* h) {
+    doc.m_segInterval[s] = static_cast<std::uint16_t>(h[2] | (h[3] << 8));
+    doc.m_segSecond[s] = h[4] > 59 ? 0 : h[4];
+    doc.m_segMinute[s] = h[5] > 59 ? 0 : h[5];
+    doc.m_segHour[s] = h[6] > 23 ? 0 : h[6];
+    doc.m_segDay[s] = h[7] > 31 ? 1 : h[7];
+    doc.m_segMonth[s] = h[8] > 12 ? 1 : h[8];
+    doc.m_segYear[s] = static_cast<std::uint16_t>(2000 + h[9]);
+}
+
+// Cuts the per-segment and per-sample arrays to what the image really held, so the
+// counts stay consistent (segments add up to the sample count).
+void CutToBuilt(CDataloggerDoc& doc, std::uint32_t samples, std::uint32_t segments) {
+    doc.m_header.setSampleCount(samples);
+    doc.m_header.setSegmentCount(segments);
+    doc.m_values.resize(static_cast<std::size_t>(samples) *
+                        static_cast<std::size_t>(doc.ChannelCount()));
+    const std::size_t stats = static_cast<std::size_t>(segments) * kRecordChannels;
+    doc.m_segSampleCount.resize(segments);
+    doc.m_segInterval.resize(segments);
+    doc.m_segYear.resize(segments);
+    for (auto* v :
+         {&doc.m_segMonth, &doc.m_segDay, &doc.m_segHour, &doc.m_segMinute, &doc.m_segSecond})
+        v->resize(segments);
+    for (auto* v : {&doc.m_segMax, &doc.m_segMin, &doc.m_segAvg})
+        v->resize(stats);
+    for (auto* v : {&doc.m_segMaxIndex, &doc.m_segMinIndex})
+        v->resize(stats);
+}
+
 // W2/W4: segments, each opened by 0xAA 0x56 and a 10-byte header, then samples.
-void BuildSegmented(CDataloggerDoc& doc, std::span<const std::uint8_t> image) {
-    const int k = doc.ChannelCount();
-    const std::size_t sampleBytes = 2u * static_cast<std::size_t>(k);
+template <int K> void BuildSegmentedK(CDataloggerDoc& doc, std::span<const std::uint8_t> image) {
+    constexpr std::size_t sampleBytes = 2u * K;
     const std::uint32_t maxSamples = doc.SampleCount();
     const std::uint32_t maxSegments = doc.SegmentCount();
     doc.AllocateArrays();
-    for (std::uint32_t s = 0; s < maxSegments; ++s)
-        for (int j = 0; j < k; ++j) {
-            doc.m_segMax[CDataloggerDoc::StatIndex(s, j)] = -1000.0f;
-            doc.m_segMin[CDataloggerDoc::StatIndex(s, j)] = 20000.0f;
-        }
-    std::vector<float> sum(static_cast<std::size_t>(maxSegments) * kRecordChannels, 0.0f);
 
+    Accumulator<K> acc;
+    acc.Reset(-1000.0f, 20000.0f);
     std::uint32_t s = 0; // segment headers met
     std::uint32_t g = 0; // samples stored
+    std::uint32_t k = 0; // samples stored in the current segment
+    auto close = [&] {
+        if (s > 0 && s - 1 < maxSegments) {
+            acc.Store(doc, s - 1, k);
+            doc.m_segSampleCount[s - 1] = k;
+        }
+    };
     std::size_t pos = 0;
     const std::size_t size = image.size();
     const std::uint8_t* b = image.data();
+    float* out = doc.m_values.data();
     while (pos < size) {
-        if (pos + 1 < size && b[pos] == 0xAA && b[pos + 1] == 0x56) {
+        if (b[pos] == 0xAA && pos + 1 < size && b[pos + 1] == 0x56) {
             if (pos + 10 > size)
                 break; // a cut-off segment header ends the image
-            if (s < maxSegments) {
-                const std::uint8_t* h = b + pos;
-                doc.m_segInterval[s] = static_cast<std::uint16_t>(h[2] | (h[3] << 8));
-                doc.m_segSecond[s] = h[4] > 59 ? 0 : h[4];
-                doc.m_segMinute[s] = h[5] > 59 ? 0 : h[5];
-                doc.m_segHour[s] = h[6] > 23 ? 0 : h[6];
-                doc.m_segDay[s] = h[7] > 31 ? 1 : h[7];
-                doc.m_segMonth[s] = h[8] > 12 ? 1 : h[8];
-                doc.m_segYear[s] = static_cast<std::uint16_t>(2000 + h[9]);
-            }
+            close();
+            if (s < maxSegments)
+                ReadSegmentHeader(doc, s, b + pos);
             ++s;
+            k = 0;
+            acc.Reset(-1000.0f, 20000.0f);
             pos += 10;
             continue;
         }
         if (pos + sampleBytes > size)
             break; // a partial sample at the end
-        const std::uint32_t seg = s - 1;
-        if (s > 0 && seg < maxSegments && g < maxSamples) {
-            for (int j = 0; j < k; ++j) {
+        if (s > 0 && s - 1 < maxSegments && g < maxSamples) {
+            for (int j = 0; j < K; ++j) {
                 const float v = static_cast<float>(S16(b + pos + 2 * j)) / 10.0f;
-                doc.Value(g, j) = v;
-                const std::size_t at = CDataloggerDoc::StatIndex(seg, j);
-                if (v > -1000.0f && v < 5000.0f) {
-                    if (v > doc.m_segMax[at]) {
-                        doc.m_segMax[at] = v;
-                        doc.m_segMaxIndex[at] = g;
-                    }
-                    if (v < doc.m_segMin[at]) {
-                        doc.m_segMin[at] = v;
-                        doc.m_segMinIndex[at] = g;
-                    }
-                }
-                sum[at] += v;
+                out[j] = v;
+                // Open or faulty thermocouples read outside this range.
+                if (v > -1000.0f && v < 5000.0f)
+                    acc.Count(j, v, g);
+                acc.sum[j] += v;
             }
+            out += K;
             ++g;
-            ++doc.m_segSampleCount[seg];
+            ++k;
         }
         pos += sampleBytes;
     }
+    close();
     const std::uint32_t segments = std::min(s, maxSegments);
-    for (std::uint32_t t = 0; t < segments; ++t)
-        for (int j = 0; j < k; ++j) {
-            const std::size_t at = CDataloggerDoc::StatIndex(t, j);
-            doc.m_segAvg[at] = doc.m_segSampleCount[t]
-                                   ? sum[at] / static_cast<float>(doc.m_segSampleCount[t])
-                                   : 0.0f;
-        }
-    // Keep the counts consistent with what the image really held.
-    if (g < maxSamples || segments < maxSegments) {
-        doc.m_header.setSampleCount(g);
-        doc.m_header.setSegmentCount(segments);
-        doc.m_values.resize(static_cast<std::size_t>(g) * static_cast<std::size_t>(k));
-        auto cut = [&](auto& v, std::size_t n) { v.resize(n); };
-        cut(doc.m_segSampleCount, segments);
-        cut(doc.m_segInterval, segments);
-        cut(doc.m_segYear, segments);
-        for (auto* v :
-             {&doc.m_segMonth, &doc.m_segDay, &doc.m_segHour, &doc.m_segMinute, &doc.m_segSecond})
-            cut(*v, segments);
-        for (auto* v : {&doc.m_segMax, &doc.m_segMin, &doc.m_segAvg})
-            cut(*v, static_cast<std::size_t>(segments) * kRecordChannels);
-        for (auto* v : {&doc.m_segMaxIndex, &doc.m_segMinIndex})
-            cut(*v, static_cast<std::size_t>(segments) * kRecordChannels);
-    }
+    if (g < maxSamples || segments < maxSegments)
+        CutToBuilt(doc, g, segments);
     // The first segment's interval and start stand in the header too.
     if (segments > 0) {
         LoggerHeader& h = doc.m_header;
@@ -180,8 +227,15 @@ void BuildSegmented(CDataloggerDoc& doc, std::span<const std::uint8_t> image) {
         h.setStartMinute(doc.m_segMinute[0]);
         h.setStartSecond(doc.m_segSecond[0]);
     }
+    // Dataset-wide statistics belong to the single-segment models only.
     doc.m_maxValue = doc.m_minValue = doc.m_avgValue = {};
     doc.m_maxIndex = doc.m_minIndex = {};
+}
+
+void BuildSegmented(CDataloggerDoc& doc, std::span<const std::uint8_t> image) {
+    WithChannelCount(doc.ChannelCount(), [&](auto channels) {
+        BuildSegmentedK<decltype(channels)::value>(doc, image);
+    });
 }
 
 } // namespace
@@ -189,11 +243,12 @@ void BuildSegmented(CDataloggerDoc& doc, std::span<const std::uint8_t> image) {
 QStringList BuildDataset(CDataloggerDoc& doc, const InstrumentRecord& r, const LoggerHeader& header,
                          std::span<const std::uint8_t> image, float rangeFactor) {
     const ModelInfo* model = r.Model();
-    doc.ReleaseArrays();
     doc.m_instrumentName = r.InstrumentName();
     doc.m_header = header;
-    if (!model)
+    if (!model) {
+        doc.ReleaseArrays();
         return {};
+    }
     const int k = std::clamp<int>(header.channelCount(), 0, kRecordChannels);
     doc.m_header.setChannelCount(static_cast<std::uint8_t>(k));
     CopyChannels(doc, r, k);

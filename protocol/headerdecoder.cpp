@@ -78,7 +78,8 @@ DecodedHeader DecodeHeader(std::span<const std::uint8_t> b, InstrumentRecord& r,
         return d;
     }
     LoggerHeader& h = d.header;
-    const std::uint8_t flags = b[7];
+    // The segmented models' answer ends before the flag byte.
+    const std::uint8_t flags = segmented ? 0 : b[7];
     switch (model->encoding) {
     case SampleEncoding::K63: {
         d.firstSample = U24(b, 4) / 6;
