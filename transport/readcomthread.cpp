@@ -122,12 +122,14 @@ std::size_t CReadComThread::ReadChunk(bool& ended, int& error) {
             quiet.Start(m_readInterval);
             break;
         case ReadStatus::Ended:
-            // Deliver what arrived before the hang-up, then stop.
+            // Deliver what arrived before the failure, then stop.
             ended = true;
             error = result.error;
             return n;
         case ReadStatus::Empty:
-            if (wait == Wait::Ended) {
+            // A tty in raw mode reads nothing both when idle and after a hang-up; only
+            // poll() tells them apart. Bytes left before the hang-up were read above.
+            if (wait == Wait::HangUp) {
                 ended = true;
                 error = EIO;
                 return n;
@@ -145,7 +147,7 @@ CReadComThread::Wait CReadComThread::WaitForPort(int timeoutMs) {
     const int ready = ::poll(fds, 2, timeoutMs);
     if (ready < 0) {
         // EINTR: let the caller read and wait again with the time left.
-        return errno == EINTR ? Wait::Readable : Wait::Ended;
+        return errno == EINTR ? Wait::Readable : Wait::HangUp;
     }
     if (ready == 0) {
         return Wait::TimedOut;
@@ -153,10 +155,10 @@ CReadComThread::Wait CReadComThread::WaitForPort(int timeoutMs) {
     if (fds[1].revents != 0 || m_stop) {
         return Wait::Stop;
     }
-    if ((fds[0].revents & POLLIN) != 0) {
-        return Wait::Readable;
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        return Wait::HangUp;
     }
-    return Wait::Ended; // POLLHUP, POLLERR or POLLNVAL without data
+    return Wait::Readable;
 }
 
 } // namespace qdl

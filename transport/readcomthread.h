@@ -20,7 +20,7 @@ class CSerialPort;
 
 using ReceiveCallback = void(std::span<const std::uint8_t> data);
 // Called on the reader thread when the reader stopped on its own: the device hung up or
-// failed. error is the errno value (0 when the device reported end of file).
+// failed. error is the errno value (EIO for a hang-up the device gave no reason for).
 using EndedCallback = void(int error);
 
 class CReadComThread {
@@ -47,11 +47,11 @@ public:
     bool IsRunning() const { return m_running.load(); }
 
 private:
-    enum class Wait { Readable, TimedOut, Stop, Ended };
+    enum class Wait { Readable, HangUp, TimedOut, Stop };
 
     void Run();
-    // Waits until the port has bytes or ends, the stop event fires, or timeoutMs passes
-    // (-1: no limit).
+    // Waits until the port has bytes or hung up, the stop event fires, or timeoutMs passes
+    // (-1: no limit). After a hang-up bytes may still wait to be read.
     Wait WaitForPort(int timeoutMs);
     // Reads one chunk; returns its length (0 when stopped). Sets ended and error when the
     // device hung up or failed; bytes read before that are still returned.

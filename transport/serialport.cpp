@@ -143,9 +143,9 @@ ReadResult CSerialPort::Read(std::span<std::uint8_t> buffer) {
             return {ReadStatus::Data, static_cast<std::size_t>(n), 0};
         }
         if (n == 0) {
-            // With VMIN = VTIME = 0 an empty queue gives EAGAIN; 0 is end of file,
-            // which a tty reports after a hang-up.
-            return {ReadStatus::Ended, 0, 0};
+            // With VMIN = VTIME = 0 a tty reads nothing both when idle and after a
+            // hang-up; poll() tells them apart (POLLHUP).
+            return {};
         }
         const int error = errno;
         if (error == EINTR) {

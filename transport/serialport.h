@@ -28,8 +28,8 @@ enum class PurgeWhat { Receive, Transmit, Both };
 
 enum class ReadStatus {
     Data,  // count bytes were read
-    Empty, // nothing waiting
-    Ended, // the device hung up or failed; error holds the reason (0: end of file)
+    Empty, // nothing waiting, or a hang-up that poll() reports as POLLHUP
+    Ended, // the device is gone or failed; error holds the reason
 };
 
 struct ReadResult {
@@ -63,8 +63,8 @@ public:
     // only when the port is closed.
     bool SetQueueSizes(int input, int output);
 
-    // Takes what is waiting, never blocks. Failures other than a hang-up are raised under
-    // ErrorPolicy::Throw; a hang-up is reported as Ended under both policies.
+    // Takes what is waiting, never blocks. A device gone (EIO, ENODEV, ENXIO) is Ended
+    // under both policies; other failures are raised under ErrorPolicy::Throw.
     ReadResult Read(std::span<std::uint8_t> buffer);
     // Writes all bytes, waiting for room in the output queue for as long as the bytes
     // take to send plus a margin. Returns the number written; fewer after a failure.
