@@ -71,8 +71,13 @@ template <typename OpenDevice> bool CComPort::OpenWith(OpenDevice openDevice) {
     CloseUnlessKept guard(m_port);
     // Bytes left from an earlier session would be taken for the start of an answer.
     // Under the throwing policy these raise to the caller, as the fetch tool expects.
-    if (!m_port.Purge(PurgeWhat::Both) || !m_port.SetQueueSizes(kQueueSize, kQueueSize)) {
-        return Failed(m_port.LastError());
+    try {
+        if (!m_port.Purge(PurgeWhat::Both) || !m_port.SetQueueSizes(kQueueSize, kQueueSize)) {
+            return Failed(m_port.LastError());
+        }
+    } catch (const CSerialException& e) {
+        m_lastError = e.GetError();
+        throw;
     }
     auto reader = std::make_unique<CReadComThread>(
         m_port, m_options.readInterval, m_options.initialChunkSize, m_onReceive, m_onEnded);

@@ -199,10 +199,21 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"FetchbenchCut", ComPortOptions::Fetchbench(), 30, 20}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ComPortTest, FetchbenchStartsWithChunksOf100) {
-    CComPort port(ComPortOptions::Fetchbench());
-    OpenPort(port);
-    EXPECT_EQ(port.ChunkSize(), 100);
+// Each Open starts from the option's chunk size; opening an open port closes it first,
+// which also gives up its lock on the device.
+TEST_F(ComPortTest, OpenStartsWithOptionChunkSize) {
+    std::size_t sent = 0;
+    for (const auto& options : {ComPortOptions::Datalogger(), ComPortOptions::Fetchbench()}) {
+        CComPort port(options);
+        OpenPort(port);
+        EXPECT_EQ(port.ChunkSize(), options.initialChunkSize);
+        port.SetChunkSize(25);
+        OpenPort(port);
+        EXPECT_EQ(port.ChunkSize(), options.initialChunkSize);
+        Send(Sequence(2));
+        sent += 2;
+        ASSERT_TRUE(m_deliveries.WaitForBytes(sent));
+    }
 }
 
 // The port number finds the device through the pattern, as the tests and the demo use it.
