@@ -204,7 +204,12 @@ bool IniFile::Write(const std::vector<IniEntry>& entries) const {
         return false;
     if (!QDir().mkpath(info.absolutePath()))
         return false;
-    IniDocument doc = Read();
+    // A file that exists but cannot be read is not replaced: its lines would be lost.
+    QFile current(m_path);
+    if (current.exists() && !current.open(QIODevice::ReadOnly))
+        return false;
+    IniDocument doc = IniDocument::Parse(current.isOpen() ? current.readAll() : QByteArray());
+    current.close();
     for (const IniEntry& e : entries)
         doc.Set(e.section, e.key, e.value);
     QSaveFile out(m_path);
