@@ -4,7 +4,7 @@
 
 namespace qdl {
 
-ClockTime CurrentLocalTime() {
+ClockTime CurrentClockTime() {
     const QDateTime now = QDateTime::currentDateTime();
     const QDate d = now.date();
     const QTime t = now.time();

@@ -14,6 +14,6 @@ struct ClockTime {
 };
 
 // The local time now (the system's time zone and daylight saving rules).
-ClockTime CurrentLocalTime();
+ClockTime CurrentClockTime();
 
 } // namespace qdl

@@ -62,7 +62,7 @@ QString FormatCurrentTime(int dateFormat, const ClockTime& now) {
 }
 
 QString FormatCurrentTime(int dateFormat) {
-    return FormatCurrentTime(dateFormat, CurrentLocalTime());
+    return FormatCurrentTime(dateFormat, CurrentClockTime());
 }
 
 int ClampSampleRate(int value, int timeUnit, QStringView modelCode) {
