@@ -1,0 +1,74 @@
+#include "valuetext.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace qdl {
+
+ValueText::ValueText(const CDataloggerDoc& doc, int channel) : m_doc(doc) {
+    if (channel >= 0 && channel < kRecordChannels)
+        m_unit = doc.UnitInUse(channel);
+    const ModelInfo* model = FindModel(ModelCodeOf(doc.m_instrumentName));
+    m_rule = model ? model->displayRule : DisplayRule::Plain;
+    m_lux = m_unit == u"Lux";
+    m_footCandle = m_unit == u"FC";
+}
+
+ValueText::Marker ValueText::MarkerOf(double value, double converted) const {
+    switch (m_rule) {
+    case DisplayRule::Illuminance:
+        if ((m_lux && converted / m_doc.m_resolution > 4000) ||
+            (m_footCandle && converted / m_doc.m_resolution > 400))
+            return Marker::Overload;
+        break;
+    case DisplayRule::Thermocouple:
+        if (value >= 5000 || value <= -1000)
+            return Marker::Dashes;
+        break;
+    case DisplayRule::QX:
+        if (value <= -300)
+            return Marker::Dashes;
+        break;
+    case DisplayRule::Plain:
+        break;
+    }
+    return Marker::None;
+}
+
+std::size_t ValueText::Format(double value, char* out) const {
+    const double v = m_doc.ConvertUnit(value, m_unit);
+    switch (MarkerOf(value, v)) {
+    case Marker::Overload:
+        std::memcpy(out, "OL", 2);
+        return 2;
+    case Marker::Dashes:
+        std::memcpy(out, "----", 4);
+        return 4;
+    case Marker::None:
+        break;
+    }
+    const bool kilo = m_rule == DisplayRule::Illuminance && v > 1000;
+    const auto [end, ec] =
+        std::to_chars(out, out + kMaxLength - 1, kilo ? v / 1000 : v, std::chars_format::fixed, 2);
+    if (ec != std::errc()) {
+        // Too long for the buffer (only absurd magnitudes): the general formatter, cut.
+        const QByteArray text = m_doc.FormatValue(value, m_unit).toLatin1();
+        const std::size_t n =
+            std::min<std::size_t>(static_cast<std::size_t>(text.size()), kMaxLength);
+        std::memcpy(out, text.constData(), n);
+        return n;
+    }
+    char* p = end;
+    if (kilo)
+        *p++ = 'k';
+    return static_cast<std::size_t>(p - out);
+}
+
+std::optional<double> ValueText::Number(double value) const {
+    const double v = m_doc.ConvertUnit(value, m_unit);
+    if (MarkerOf(value, v) != Marker::None)
+        return std::nullopt;
+    return v;
+}
+
+} // namespace qdl
