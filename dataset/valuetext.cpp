@@ -1,9 +1,29 @@
 #include "valuetext.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace qdl {
+
+namespace {
+
+// FormatValue's "%.2f" is Qt's: a value exactly halfway rounds away from zero, a negative
+// zero loses its sign, and NaN has none. to_chars rounds halfway values to even, so move
+// those one step outward first. At two decimals only odd eighths can be exactly halfway.
+double AsQtRounds(double v) {
+    if (std::isnan(v))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (v == 0)
+        return 0.0;
+    const double eighths = std::fabs(v) * 8;
+    if (eighths < 0x1p52 && eighths == std::floor(eighths) && std::fmod(eighths, 2.0) == 1.0)
+        return std::nextafter(v, v > 0 ? HUGE_VAL : -HUGE_VAL);
+    return v;
+}
+
+} // namespace
 
 ValueText::ValueText(const CDataloggerDoc& doc, int channel) : m_doc(doc) {
     if (channel >= 0 && channel < kRecordChannels)
@@ -48,8 +68,8 @@ std::size_t ValueText::Format(double value, char* out) const {
         break;
     }
     const bool kilo = m_rule == DisplayRule::Illuminance && v > 1000;
-    const auto [end, ec] =
-        std::to_chars(out, out + kMaxLength - 1, kilo ? v / 1000 : v, std::chars_format::fixed, 2);
+    const auto [end, ec] = std::to_chars(out, out + kMaxLength - 1, AsQtRounds(kilo ? v / 1000 : v),
+                                         std::chars_format::fixed, 2);
     if (ec != std::errc()) {
         // Too long for the buffer (only absurd magnitudes): the general formatter, cut.
         const QByteArray text = m_doc.FormatValue(value, m_unit).toLatin1();
