@@ -18,7 +18,7 @@ double AsQtRounds(double v) {
     if (v == 0)
         return 0.0;
     const double eighths = std::fabs(v) * 8;
-    if (eighths < 0x1p52 && eighths == std::floor(eighths) && std::fmod(eighths, 2.0) == 1.0)
+    if (eighths < 0x1p53 && eighths == std::floor(eighths) && std::fmod(eighths, 2.0) == 1.0)
         return std::nextafter(v, v > 0 ? HUGE_VAL : -HUGE_VAL);
     return v;
 }
