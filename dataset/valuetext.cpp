@@ -1,5 +1,6 @@
 #include "valuetext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -10,17 +11,43 @@ namespace qdl {
 namespace {
 
 // FormatValue's "%.2f" is Qt's: a value exactly halfway rounds away from zero, a negative
-// zero loses its sign, and NaN has none. to_chars rounds halfway values to even, so move
-// those one step outward first. At two decimals only odd eighths can be exactly halfway.
-double AsQtRounds(double v) {
+// zero loses its sign, and NaN has none. to_chars rounds halfway values to even, so those
+// are rounded here from their exact three-decimal text. At two decimals only odd eighths
+// can be exactly halfway. Returns one past the last char, or nullptr when out is too small.
+char* FixedTwo(double v, char* out, char* last) {
     if (std::isnan(v))
-        return std::numeric_limits<double>::quiet_NaN();
+        v = std::numeric_limits<double>::quiet_NaN();
     if (v == 0)
-        return 0.0;
+        v = 0.0;
     const double eighths = std::fabs(v) * 8;
-    if (eighths < 0x1p53 && eighths == std::floor(eighths) && std::fmod(eighths, 2.0) == 1.0)
-        return std::nextafter(v, v > 0 ? HUGE_VAL : -HUGE_VAL);
-    return v;
+    const bool halfway =
+        eighths < 0x1p53 && eighths == std::floor(eighths) && std::fmod(eighths, 2.0) == 1.0;
+    if (!halfway) {
+        const auto [end, ec] = std::to_chars(out, last, v, std::chars_format::fixed, 2);
+        return ec == std::errc() ? end : nullptr;
+    }
+    char* p = out;
+    if (v < 0)
+        *p++ = '-';
+    // A leading zero leaves room for a carry out of the top digit.
+    *p++ = '0';
+    const auto [end, ec] = std::to_chars(p, last, std::fabs(v), std::chars_format::fixed, 3);
+    if (ec != std::errc())
+        return nullptr;
+    char* const digits = p - 1;
+    p = end - 1; // drop the final 5 and carry one into the digits before it
+    for (char* d = p - 1; d >= digits; --d) {
+        if (*d == '.')
+            continue;
+        if (*d != '9') {
+            ++*d;
+            break;
+        }
+        *d = '0';
+    }
+    if (*digits == '0') // no carry reached it: remove the spare zero
+        p = std::copy(digits + 1, p, digits);
+    return p;
 }
 
 } // namespace
@@ -68,9 +95,8 @@ std::size_t ValueText::Format(double value, char* out) const {
         break;
     }
     const bool kilo = m_rule == DisplayRule::Illuminance && v > 1000;
-    const auto [end, ec] = std::to_chars(out, out + kMaxLength - 1, AsQtRounds(kilo ? v / 1000 : v),
-                                         std::chars_format::fixed, 2);
-    if (ec != std::errc()) {
+    char* const end = FixedTwo(kilo ? v / 1000 : v, out, out + kMaxLength - 1);
+    if (!end) {
         // Too long for the buffer (only absurd magnitudes): the general formatter, cut.
         const QByteArray text = m_doc.FormatValue(value, m_unit).toLatin1();
         const std::size_t n =

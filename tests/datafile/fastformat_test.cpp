@@ -71,7 +71,8 @@ TEST(ValueText, MatchesFormatValueForEveryModelAndUnit) {
                 char out[ValueText::kMaxLength];
                 const std::size_t n = fast.Format(v, out);
                 const QString expected = doc.FormatValue(v, doc.m_unitName[0][0]);
-                ASSERT_EQ(QString::fromLatin1(out, static_cast<qsizetype>(n)), expected)
+                ASSERT_EQ(QString::fromLatin1(out, static_cast<qsizetype>(n)).toStdString(),
+                          expected.toStdString())
                     << m.instrument << " " << m.resolution << " " << v;
                 const bool marker = expected == u"----" || expected == u"OL";
                 ASSERT_EQ(fast.Number(v).has_value(), !marker) << v;
