@@ -14,34 +14,33 @@ public:
     enum class Encoding { Utf16Le, Utf8 };
 
     TextSink(QIODevice& out, Encoding encoding)
-        : m_out(out), m_wide(encoding == Encoding::Utf16Le) {
-        m_buffer.reserve(kFlushAt + 4096);
-    }
+        : m_out(out), m_wide(encoding == Encoding::Utf16Le), m_buffer(kCapacity) {}
 
     void Ascii(char c) {
-        m_buffer.push_back(c);
+        Reserve(2);
+        m_buffer[m_used++] = c;
         if (m_wide)
-            m_buffer.push_back('\0');
+            m_buffer[m_used++] = '\0';
     }
     void Ascii(const char* text, std::size_t length) {
+        Reserve(2 * length);
+        char* d = m_buffer.data() + m_used;
         if (m_wide) {
-            const std::size_t at = m_buffer.size();
-            m_buffer.resize(at + 2 * length);
-            char* d = m_buffer.data() + at;
             for (std::size_t i = 0; i < length; ++i) {
                 d[2 * i] = text[i];
                 d[2 * i + 1] = '\0';
             }
+            m_used += 2 * length;
         } else {
-            m_buffer.insert(m_buffer.end(), text, text + length);
+            for (std::size_t i = 0; i < length; ++i)
+                d[i] = text[i];
+            m_used += length;
         }
-        MaybeFlush();
     }
     void Text(QStringView text);
     void Newline() {
         Ascii('\r');
         Ascii('\n');
-        MaybeFlush();
     }
     // Writes what is buffered; false once any write has failed.
     bool Finish() {
@@ -50,11 +49,14 @@ public:
     }
 
 private:
-    static constexpr std::size_t kFlushAt = std::size_t{1} << 20;
+    static constexpr std::size_t kCapacity = std::size_t{1} << 20;
 
-    void MaybeFlush() {
-        if (m_buffer.size() >= kFlushAt)
+    // Room for count more bytes; texts longer than the buffer go out in pieces by Text.
+    void Reserve(std::size_t count) {
+        if (m_used + count > m_buffer.size())
             Flush();
+        if (count > m_buffer.size())
+            m_buffer.resize(count);
     }
     void Flush();
 
@@ -62,6 +64,7 @@ private:
     bool m_wide;
     bool m_ok = true;
     std::vector<char> m_buffer;
+    std::size_t m_used = 0;
 };
 
 } // namespace qdl

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -20,8 +21,8 @@ char* FixedTwo(double v, char* out, char* last) {
     if (v == 0)
         v = 0.0;
     const double eighths = std::fabs(v) * 8;
-    const bool halfway =
-        eighths < 0x1p53 && eighths == std::floor(eighths) && std::fmod(eighths, 2.0) == 1.0;
+    const bool halfway = eighths < 0x1p53 && eighths == std::floor(eighths) &&
+                         (static_cast<std::uint64_t>(eighths) & 1) == 1;
     if (!halfway) {
         const auto [end, ec] = std::to_chars(out, last, v, std::chars_format::fixed, 2);
         return ec == std::errc() ? end : nullptr;
