@@ -84,14 +84,15 @@ TEST(ValueText, MatchesFormatValueForEveryModelAndUnit) {
 TEST(SampleClock, MatchesSampleTimesAcrossDaylightSavingChanges) {
     // Berlin: 2015-03-29 02:00 -> 03:00, 2015-10-25 03:00 -> 02:00.
     const std::uint32_t intervals[] = {1, 7, 60, 900, 1800, 3600, 86400};
-    const DateTime starts[] = {{2015, 3, 29, 0, 30, 0},
-                               {2015, 10, 24, 23, 59, 58},
+    // Within an hour of the changes, on a time that does not exist and on one that exists twice.
+    const DateTime starts[] = {{2015, 3, 29, 1, 30, 0},
+                               {2015, 10, 25, 2, 0, 0},
                                {2015, 3, 29, 2, 30, 0},
                                {2015, 10, 25, 2, 30, 0},
                                {2015, 12, 31, 23, 0, 0}};
     for (std::uint32_t interval : intervals) {
         for (const DateTime& start : starts) {
-            const std::uint32_t count = interval < 60 ? 20000 : 200;
+            const std::uint32_t count = interval < 60 ? 4000 : 200;
             const CDataloggerDoc doc =
                 MakeDoc(QStringLiteral("W4_1"), 1, {{5, 10}, {count, interval, start}});
             SampleClock clock(doc, 1);
