@@ -1,0 +1,34 @@
+// A file written beside its target under a temporary name and renamed over the target
+// only when complete and synced, so a good file is never replaced by a partial one.
+#pragma once
+
+#include "datafile.h"
+
+#include <QSaveFile>
+#include <QString>
+
+namespace qdl {
+
+class AtomicFile {
+public:
+    explicit AtomicFile(const QString& path) : m_file(path) {}
+    // Discards the temporary file unless Commit succeeded.
+    ~AtomicFile() = default;
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    FileResult Open();
+    QIODevice& Device() { return m_file; }
+    // Flushes, syncs and renames over the target; on failure the target is untouched.
+    FileResult Commit();
+    void Discard() { m_file.cancelWriting(); }
+
+    QString Path() const { return m_file.fileName(); }
+
+private:
+    FileResult Failure(const QString& reason) const;
+
+    QSaveFile m_file;
+};
+
+} // namespace qdl

@@ -1,0 +1,70 @@
+#include "csvexport.h"
+
+#include "sampleclock.h"
+#include "textsink.h"
+#include "valuetext.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace qdl {
+
+QString CsvField(const QString& text) {
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') &&
+        !text.contains(u'\n'))
+        return text;
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+FileResult WriteCsvExport(const CDataloggerDoc& doc, QIODevice& out) {
+    if (FileResult check = CheckRecord(doc); !check.ok)
+        return check;
+    TextSink sink(out, TextSink::Encoding::Utf8);
+    const int channels = doc.ChannelCount();
+    QString header = QStringLiteral("Segment,No.,Time");
+    for (int c = 0; c < channels; ++c)
+        header +=
+            u',' + CsvField(doc.m_channelName[c] + QStringLiteral(" (") + doc.UnitInUse(c) + u')');
+    sink.Text(header);
+    sink.Newline();
+
+    std::vector<ValueText> values;
+    for (int c = 0; c < channels; ++c)
+        values.emplace_back(doc, c);
+    char text[400];
+    std::uint64_t g = 0;
+    for (std::uint32_t s = 0; s < doc.SegmentCount(); ++s) {
+        SampleClock clock(doc, s);
+        for (std::uint32_t n = 0; n < doc.m_segSampleCount[s]; ++n, ++g) {
+            char* p = std::to_chars(text, text + 24, s + 1).ptr;
+            *p++ = ',';
+            p = std::to_chars(p, p + 24, std::uint64_t{n} + 1).ptr;
+            *p++ = ',';
+            sink.Ascii(text, static_cast<std::size_t>(p - text));
+            sink.Ascii(text, WriteIsoTime(clock.At(n), text));
+            for (int c = 0; c < channels; ++c) {
+                sink.Ascii(',');
+                const std::optional<double> v = values[c].Number(doc.Value(g, c));
+                if (!v || !std::isfinite(*v))
+                    continue; // no reading: an empty field
+                // The shortest text that reads back as the stored single-precision value.
+                const auto [end, ec] =
+                    std::fabs(*v) <= std::numeric_limits<float>::max()
+                        ? std::to_chars(text, text + sizeof text, static_cast<float>(*v),
+                                        std::chars_format::fixed)
+                        : std::to_chars(text, text + sizeof text, *v, std::chars_format::fixed);
+                if (ec == std::errc())
+                    sink.Ascii(text, static_cast<std::size_t>(end - text));
+            }
+            sink.Newline();
+        }
+    }
+    if (!sink.Finish())
+        return FileResult::Failure(FileStatus::IoError, out.errorString());
+    return FileResult::Success();
+}
+
+} // namespace qdl

@@ -1,0 +1,155 @@
+#include "archivestring.h"
+#include "bytestream.h"
+#include "datafile.h"
+
+#include <QIODevice>
+#include <algorithm>
+#include <bit>
+
+namespace qdl {
+
+FileResult CheckRecord(const CDataloggerDoc& doc) {
+    const std::uint64_t n = doc.SampleCount();
+    const std::size_t s = doc.SegmentCount();
+    const int c = doc.ChannelCount();
+    auto bad = [](const char* why) {
+        return FileResult::Failure(
+            FileStatus::Inconsistent,
+            QStringLiteral("The dataset cannot be saved: %1.").arg(QString::fromLatin1(why)));
+    };
+    if (c > kRecordChannels)
+        return bad("it has more than five channels");
+    if (c == 0 && n > 0)
+        return bad("it has samples but no channels");
+    if (doc.m_values.size() != n * static_cast<std::uint64_t>(c))
+        return bad("its sample array does not match its sample count");
+    const std::size_t perSegment[] = {doc.m_segSampleCount.size(), doc.m_segInterval.size(),
+                                      doc.m_segYear.size(),        doc.m_segMonth.size(),
+                                      doc.m_segDay.size(),         doc.m_segHour.size(),
+                                      doc.m_segMinute.size(),      doc.m_segSecond.size()};
+    for (std::size_t size : perSegment)
+        if (size != s)
+            return bad("its segment arrays do not match its segment count");
+    const std::size_t stats[] = {doc.m_segMax.size(), doc.m_segMin.size(), doc.m_segAvg.size(),
+                                 doc.m_segMaxIndex.size(), doc.m_segMinIndex.size()};
+    for (std::size_t size : stats)
+        if (size != s * kRecordChannels)
+            return bad("its segment statistics do not match its segment count");
+    std::uint64_t sum = 0;
+    for (std::uint32_t count : doc.m_segSampleCount)
+        sum += count;
+    if (sum != n)
+        return bad("its segment sample counts do not add up to its sample count");
+    for (int ch = 0; ch < c; ++ch)
+        if (doc.m_unitIndex[ch] >= kRecordUnits || doc.m_axisOf[ch] > 1)
+            return bad("a channel's unit or axis is out of range");
+    return FileResult::Success();
+}
+
+namespace {
+
+void WriteHead(const CDataloggerDoc& doc, ByteWriter& w) {
+    WriteArchiveString(w, kDataFileHeaderText);
+    w.Bytes(doc.m_header.bytes());
+    const int channels = doc.ChannelCount();
+    for (std::size_t s = 0; s < doc.SegmentCount(); ++s) {
+        w.U32(doc.m_segInterval[s]);
+        w.U32(doc.m_segSampleCount[s]);
+        w.U16(doc.m_segYear[s]);
+        w.U8(doc.m_segMonth[s]);
+        w.U8(doc.m_segDay[s]);
+        w.U8(doc.m_segHour[s]);
+        w.U8(doc.m_segMinute[s]);
+        w.U8(doc.m_segSecond[s]);
+        for (int c = 0; c < channels; ++c) {
+            const std::size_t at = CDataloggerDoc::StatIndex(s, c);
+            w.F32(doc.m_segAvg[at]);
+            w.F32(doc.m_segMax[at]);
+            w.U32(doc.m_segMaxIndex[at]);
+            w.F32(doc.m_segMin[at]);
+            w.U32(doc.m_segMinIndex[at]);
+        }
+    }
+}
+
+void WriteTail(const CDataloggerDoc& doc, ByteWriter& w) {
+    for (int c = 0; c < doc.ChannelCount(); ++c) {
+        WriteArchiveString(w, doc.m_unitName[c][0]);
+        w.U32(doc.m_alarmEnabled[c][0]);
+        WriteArchiveString(w, doc.m_unitName[c][1]);
+        w.U32(doc.m_alarmEnabled[c][1]);
+        for (int u = 2; u < kRecordUnits; ++u)
+            WriteArchiveString(w, doc.m_unitName[c][u]);
+        w.U8(doc.m_unitIndex[c]);
+        WriteArchiveString(w, doc.m_channelName[c]);
+        w.U8(doc.m_showDataLine[c]);
+        w.U8(doc.m_showHighAlarmLine[c]);
+        w.U8(doc.m_showLowAlarmLine[c]);
+        w.U8(doc.m_markPoints[c]);
+        w.U32(doc.m_channelColour[c]);
+        w.F32(doc.m_maxValue[c]);
+        w.U32(doc.m_maxIndex[c]);
+        w.F32(doc.m_minValue[c]);
+        w.U32(doc.m_minIndex[c]);
+        w.F32(doc.m_avgValue[c]);
+        w.U8(doc.m_axisOf[c]);
+    }
+    w.U8(doc.m_showHorizontalAxis);
+    w.U8(doc.m_showVerticalAxis);
+    w.U8(doc.m_axisCount);
+    w.U32(doc.m_backgroundColour);
+    w.U32(doc.m_gridColour);
+    WriteArchiveString(w, doc.m_instrumentName);
+    w.F32(doc.m_resolution);
+}
+
+bool WriteAll(QIODevice& out, const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const qint64 chunk = static_cast<qint64>(std::min<std::size_t>(size, 1u << 30));
+        const qint64 done = out.write(p, chunk);
+        if (done <= 0)
+            return false;
+        p += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+bool WriteSamples(const std::vector<float>& values, QIODevice& out) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // The in-memory floats already are the file's little-endian IEEE singles.
+        return WriteAll(out, values.data(), values.size() * sizeof(float));
+    } else {
+        std::vector<std::uint8_t> chunk;
+        ByteWriter w(chunk);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            w.F32(values[i]);
+            if (chunk.size() >= (1u << 20) || i + 1 == values.size()) {
+                if (!WriteAll(out, chunk.data(), chunk.size()))
+                    return false;
+                chunk.clear();
+            }
+        }
+        return true;
+    }
+}
+
+} // namespace
+
+FileResult WriteDataFile(const CDataloggerDoc& doc, QIODevice& out) {
+    if (FileResult check = CheckRecord(doc); !check.ok)
+        return check;
+    std::vector<std::uint8_t> bytes;
+    ByteWriter w(bytes);
+    WriteHead(doc, w);
+    bool ok = WriteAll(out, bytes.data(), bytes.size()) && WriteSamples(doc.m_values, out);
+    bytes.clear();
+    WriteTail(doc, w);
+    ok = ok && WriteAll(out, bytes.data(), bytes.size());
+    if (!ok)
+        return FileResult::Failure(FileStatus::IoError, out.errorString());
+    return FileResult::Success();
+}
+
+} // namespace qdl

@@ -1,0 +1,89 @@
+#include "savecommand.h"
+
+#include "atomicfile.h"
+#include "csvexport.h"
+#include "textexport.h"
+
+#include <ctime>
+
+namespace qdl {
+
+QString SafeFileNamePart(QStringView text) {
+    QString out = text.toString();
+    for (QChar& c : out)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u'_';
+    return out;
+}
+
+QString DefaultSaveBaseName(QStringView instrumentName, const DateTime& t) {
+    const qsizetype underscore = instrumentName.indexOf(u'_');
+    const QStringView model = underscore < 0 ? instrumentName : instrumentName.left(underscore);
+    const int yy = ((t.year % 100) + 100) % 100;
+    return SafeFileNamePart(model) + QString::asprintf(" %02d-%02d-%02d %02d.%02d.%02d", yy,
+                                                       t.month, t.day, t.hour, t.minute, t.second);
+}
+
+DateTime CurrentLocalTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+namespace {
+
+template <typename Write> FileResult SaveOne(const QString& path, Write write) {
+    AtomicFile file(path);
+    if (FileResult r = file.Open(); !r.ok)
+        return r;
+    if (FileResult r = write(file.Device()); !r.ok) {
+        file.Discard();
+        if (r.status == FileStatus::IoError)
+            r.message = QStringLiteral("Cannot write \"%1\": %2").arg(path, r.message);
+        return r;
+    }
+    return file.Commit();
+}
+
+} // namespace
+
+FileResult SaveDataset(CDataloggerDoc& doc, const QString& basePath) {
+    if (FileResult check = CheckRecord(doc); !check.ok)
+        return check;
+    AtomicFile data(basePath + QString::fromUtf16(kDataFileSuffix));
+    AtomicFile text(basePath + QString::fromUtf16(kTextExportSuffix));
+    for (AtomicFile* file : {&data, &text})
+        if (FileResult r = file->Open(); !r.ok)
+            return r; // the destructors remove whatever temporary files exist
+    auto writeFailed = [](AtomicFile& file, FileResult r) {
+        r.message = QStringLiteral("Cannot write \"%1\": %2").arg(file.Path(), r.message);
+        return r;
+    };
+    if (FileResult r = WriteTextExport(doc, text.Device()); !r.ok)
+        return writeFailed(text, r);
+    if (FileResult r = WriteDataFile(doc, data.Device()); !r.ok)
+        return writeFailed(data, r);
+    // The data file first: if the export then fails, the dataset itself is safe.
+    if (FileResult r = data.Commit(); !r.ok)
+        return r;
+    doc.m_saved = true;
+    return text.Commit();
+}
+
+FileResult SaveDataFile(CDataloggerDoc& doc, const QString& path) {
+    FileResult r = SaveOne(path, [&](QIODevice& out) { return WriteDataFile(doc, out); });
+    if (r.ok)
+        doc.m_saved = true;
+    return r;
+}
+
+FileResult SaveTextExport(const CDataloggerDoc& doc, const QString& path) {
+    return SaveOne(path, [&](QIODevice& out) { return WriteTextExport(doc, out); });
+}
+
+FileResult SaveCsvExport(const CDataloggerDoc& doc, const QString& path) {
+    return SaveOne(path, [&](QIODevice& out) { return WriteCsvExport(doc, out); });
+}
+
+} // namespace qdl

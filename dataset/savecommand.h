@@ -1,0 +1,37 @@
+// The save command: one chosen base path, two files (the data file and the text export),
+// each replaced only by a complete new version. Also the single-file saves and exports the
+// framework's save, the command line and the export menu use.
+#pragma once
+
+#include "datafile.h"
+#include "localtime.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace qdl {
+
+inline constexpr char16_t kDataFileSuffix[] = u".AsmData";
+inline constexpr char16_t kTextExportSuffix[] = u".xls";
+
+// The model code (m_instrumentName up to the first "_") and the local time formatted with
+// " %y-%m-%d %H.%M.%S", e.g. "W4 15-03-12 14.05.33". Characters that could name another
+// folder or end the name ("/", "\", control characters) become "_".
+QString DefaultSaveBaseName(QStringView instrumentName, const DateTime& localTime);
+DateTime CurrentLocalTime();
+
+// Any text made safe as one file-name component (see DefaultSaveBaseName).
+QString SafeFileNamePart(QStringView text);
+
+// Writes basePath + ".AsmData" and basePath + ".xls" (basePath used as typed: "run1.xls"
+// gives "run1.xls.AsmData" and "run1.xls.xls"). Sets m_saved once the data file is in place.
+// On failure nothing partial is left: each target keeps its old contents or is absent.
+FileResult SaveDataset(CDataloggerDoc& doc, const QString& basePath);
+
+// The data file alone, at exactly this path; sets m_saved on success.
+FileResult SaveDataFile(CDataloggerDoc& doc, const QString& path);
+// The text export alone, and the CSV export, at exactly this path.
+FileResult SaveTextExport(const CDataloggerDoc& doc, const QString& path);
+FileResult SaveCsvExport(const CDataloggerDoc& doc, const QString& path);
+
+} // namespace qdl

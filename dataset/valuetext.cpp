@@ -1,0 +1,121 @@
+#include "valuetext.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace qdl {
+
+namespace {
+
+// FormatValue's "%.2f" is Qt's: a value exactly halfway rounds away from zero, a negative
+// zero loses its sign, and NaN has none. to_chars rounds halfway values to even, so those
+// are rounded here from their exact three-decimal text. At two decimals only odd eighths
+// can be exactly halfway. Returns one past the last char, or nullptr when out is too small.
+char* FixedTwo(double v, char* out, char* last) {
+    if (std::isnan(v))
+        v = std::numeric_limits<double>::quiet_NaN();
+    if (v == 0)
+        v = 0.0;
+    const double eighths = std::fabs(v) * 8;
+    const bool halfway = eighths < 0x1p53 && eighths == std::floor(eighths) &&
+                         (static_cast<std::uint64_t>(eighths) & 1) == 1;
+    if (!halfway) {
+        const auto [end, ec] = std::to_chars(out, last, v, std::chars_format::fixed, 2);
+        return ec == std::errc() ? end : nullptr;
+    }
+    char* p = out;
+    if (v < 0)
+        *p++ = '-';
+    // A leading zero leaves room for a carry out of the top digit.
+    *p++ = '0';
+    const auto [end, ec] = std::to_chars(p, last, std::fabs(v), std::chars_format::fixed, 3);
+    if (ec != std::errc())
+        return nullptr;
+    char* const digits = p - 1;
+    p = end - 1; // drop the final 5 and carry one into the digits before it
+    for (char* d = p - 1; d >= digits; --d) {
+        if (*d == '.')
+            continue;
+        if (*d != '9') {
+            ++*d;
+            break;
+        }
+        *d = '0';
+    }
+    if (*digits == '0') // no carry reached it: remove the spare zero
+        p = std::copy(digits + 1, p, digits);
+    return p;
+}
+
+} // namespace
+
+ValueText::ValueText(const CDataloggerDoc& doc, int channel) : m_doc(doc) {
+    if (channel >= 0 && channel < kRecordChannels)
+        m_unit = doc.UnitInUse(channel);
+    const ModelInfo* model = FindModel(ModelCodeOf(doc.m_instrumentName));
+    m_rule = model ? model->displayRule : DisplayRule::Plain;
+    m_lux = m_unit == u"Lux";
+    m_footCandle = m_unit == u"FC";
+}
+
+ValueText::Marker ValueText::MarkerOf(double value, double converted) const {
+    switch (m_rule) {
+    case DisplayRule::Illuminance:
+        if ((m_lux && converted / m_doc.m_resolution > 4000) ||
+            (m_footCandle && converted / m_doc.m_resolution > 400))
+            return Marker::Overload;
+        break;
+    case DisplayRule::Thermocouple:
+        if (value >= 5000 || value <= -1000)
+            return Marker::Dashes;
+        break;
+    case DisplayRule::QX:
+        if (value <= -300)
+            return Marker::Dashes;
+        break;
+    case DisplayRule::Plain:
+        break;
+    }
+    return Marker::None;
+}
+
+std::size_t ValueText::Format(double value, char* out) const {
+    const double v = m_doc.ConvertUnit(value, m_unit);
+    switch (MarkerOf(value, v)) {
+    case Marker::Overload:
+        std::memcpy(out, "OL", 2);
+        return 2;
+    case Marker::Dashes:
+        std::memcpy(out, "----", 4);
+        return 4;
+    case Marker::None:
+        break;
+    }
+    const bool kilo = m_rule == DisplayRule::Illuminance && v > 1000;
+    char* const end = FixedTwo(kilo ? v / 1000 : v, out, out + kMaxLength - 1);
+    if (!end) {
+        // Too long for the buffer (only absurd magnitudes): the general formatter, cut.
+        const QByteArray text = m_doc.FormatValue(value, m_unit).toLatin1();
+        const std::size_t n =
+            std::min<std::size_t>(static_cast<std::size_t>(text.size()), kMaxLength);
+        std::memcpy(out, text.constData(), n);
+        return n;
+    }
+    char* p = end;
+    if (kilo)
+        *p++ = 'k';
+    return static_cast<std::size_t>(p - out);
+}
+
+std::optional<double> ValueText::Number(double value) const {
+    const double v = m_doc.ConvertUnit(value, m_unit);
+    if (MarkerOf(value, v) != Marker::None)
+        return std::nullopt;
+    return v;
+}
+
+} // namespace qdl
