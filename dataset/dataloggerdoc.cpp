@@ -1,6 +1,7 @@
 #include "dataloggerdoc.h"
 
 #include "modelcatalogue.h"
+#include "numbertext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +94,7 @@ double CDataloggerDoc::ConvertUnit(double value, QStringView unit) const {
 
 QString CDataloggerDoc::FormatValue(double value, QStringView unit) const {
     const double v = ConvertUnit(value, unit);
-    QString text = QString::asprintf("%.2f", v);
+    QString text = FixedText(v, 2);
     const ModelInfo* model = FindModel(ModelCodeOf(m_instrumentName));
     const DisplayRule rule = model ? model->displayRule : DisplayRule::Plain;
     switch (rule) {
@@ -103,7 +104,7 @@ QString CDataloggerDoc::FormatValue(double value, QStringView unit) const {
         if (unit == u"FC" && v / m_resolution > 400)
             return QStringLiteral("OL");
         if (v > 1000)
-            text = QString::asprintf("%.2fk", v / 1000);
+            text = FixedText(v / 1000, 2) + u'k';
         break;
     case DisplayRule::Thermocouple:
         if (value >= 5000 || value <= -1000)

@@ -16,7 +16,9 @@ DateTime AddSecondsLocal(const DateTime& start, std::int64_t seconds) {
     std::time_t t = std::mktime(&tm);
     if (t == static_cast<std::time_t>(-1))
         return start;
-    t += static_cast<std::time_t>(seconds);
+    // A crafted interval times index can pass the calendar's range; keep the start then.
+    if (__builtin_add_overflow(t, static_cast<std::time_t>(seconds), &t))
+        return start;
     std::tm out{};
     if (!localtime_r(&t, &out))
         return start;

@@ -1,5 +1,7 @@
 #include "valuetext.h"
 
+#include "numbertext.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -11,45 +13,8 @@ namespace qdl {
 
 namespace {
 
-// FormatValue's "%.2f" is Qt's: a value exactly halfway rounds away from zero, a negative
-// zero loses its sign, and NaN has none. to_chars rounds halfway values to even, so those
-// are rounded here from their exact three-decimal text. At two decimals only odd eighths
-// can be exactly halfway. Returns one past the last char, or nullptr when out is too small.
-char* FixedTwo(double v, char* out, char* last) {
-    if (std::isnan(v))
-        v = std::numeric_limits<double>::quiet_NaN();
-    if (v == 0)
-        v = 0.0;
-    const double eighths = std::fabs(v) * 8;
-    const bool halfway = eighths < 0x1p53 && eighths == std::floor(eighths) &&
-                         (static_cast<std::uint64_t>(eighths) & 1) == 1;
-    if (!halfway) {
-        const auto [end, ec] = std::to_chars(out, last, v, std::chars_format::fixed, 2);
-        return ec == std::errc() ? end : nullptr;
-    }
-    char* p = out;
-    if (v < 0)
-        *p++ = '-';
-    // A leading zero leaves room for a carry out of the top digit.
-    *p++ = '0';
-    const auto [end, ec] = std::to_chars(p, last, std::fabs(v), std::chars_format::fixed, 3);
-    if (ec != std::errc())
-        return nullptr;
-    char* const digits = p - 1;
-    p = end - 1; // drop the final 5 and carry one into the digits before it
-    for (char* d = p - 1; d >= digits; --d) {
-        if (*d == '.')
-            continue;
-        if (*d != '9') {
-            ++*d;
-            break;
-        }
-        *d = '0';
-    }
-    if (*digits == '0') // no carry reached it: remove the spare zero
-        p = std::copy(digits + 1, p, digits);
-    return p;
-}
+// FormatValue's "%.2f".
+char* FixedTwo(double v, char* out, char* last) { return FormatFixed(v, 2, out, last); }
 
 } // namespace
 

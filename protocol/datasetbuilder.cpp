@@ -163,8 +163,13 @@ void CutToBuilt(CDataloggerDoc& doc, std::uint32_t samples, std::uint32_t segmen
 // W2/W4: segments, each opened by 0xAA 0x56 and a 10-byte header, then samples.
 template <int K> void BuildSegmentedK(CDataloggerDoc& doc, std::span<const std::uint8_t> image) {
     constexpr std::size_t sampleBytes = 2u * K;
-    const std::uint32_t maxSamples = doc.SampleCount();
-    const std::uint32_t maxSegments = doc.SegmentCount();
+    // Nothing is allocated beyond what the image can hold, whatever the header says.
+    const auto maxSamples = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(doc.SampleCount(), image.size() / sampleBytes));
+    const auto maxSegments =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(doc.SegmentCount(), image.size() / 10));
+    doc.m_header.setSampleCount(maxSamples);
+    doc.m_header.setSegmentCount(maxSegments);
     doc.AllocateArrays();
 
     Accumulator<K> acc;

@@ -1,0 +1,33 @@
+// What every command shares: option parsing with --help, error lines, the demo loggers.
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace qdl::sim {
+class DemoLoggers;
+}
+
+namespace qdl::cli {
+
+// Prints "datalogger-cli: <text>" on stderr.
+void PrintError(const QString& text);
+void PrintOut(const QString& text);
+void PrintErr(const QString& text);
+
+// Parses a command's arguments (args[0] is the command name). Handles --help itself.
+// Returns an exit code when the command must end now (help shown or a usage error).
+std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& args,
+                                const QString& description);
+
+// Adds --demo to a parser.
+void AddDemoOption(QCommandLineParser& parser);
+
+// Starts the demo loggers when --demo was given; nullptr without it. On failure, prints
+// the reason and sets failed.
+std::unique_ptr<sim::DemoLoggers> StartDemoIfAsked(const QCommandLineParser& parser, bool& failed);
+
+} // namespace qdl::cli

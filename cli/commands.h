@@ -1,0 +1,15 @@
+// The commands of datalogger-cli; each takes its arguments (the command name first) and
+// returns the exit code.
+#pragma once
+
+#include <QStringList>
+
+namespace qdl::cli {
+
+int RunList(const QStringList& args);
+int RunDownload(const QStringList& args);
+int RunConfigure(const QStringList& args);
+int RunShow(const QStringList& args);
+int RunExport(const QStringList& args);
+
+} // namespace qdl::cli

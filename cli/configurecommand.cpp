@@ -1,0 +1,292 @@
+#include "clicommon.h"
+#include "coldchainsettingslogic.h"
+#include "commands.h"
+#include "demologgers.h"
+#include "exitcodes.h"
+#include "inifile.h"
+#include "instrumentchoice.h"
+#include "interrupt.h"
+#include "loggerlink.h"
+#include "rememberedsettings.h"
+#include "settingslogic.h"
+
+namespace qdl::cli {
+
+namespace {
+
+// A refused option: the message and the exit code.
+struct Refusal {
+    QString text;
+    int code = kExitUsage;
+};
+
+// Picks `values` entry by name; -1 when absent.
+int IndexOf(const QStringList& names, const QString& value) { return names.indexOf(value); }
+
+// Splits "CH=VALUE"; false when the form is wrong.
+bool SplitChannel(const QString& text, int& channel, QString& value) {
+    const auto eq = text.indexOf(u'=');
+    if (eq <= 0)
+        return false;
+    bool ok = false;
+    channel = text.left(eq).toInt(&ok);
+    value = text.mid(eq + 1);
+    return ok && channel >= 0 && channel < kMaxChannels;
+}
+
+// Shows catalogue channel `channel` in the dialog's channel list; false when the dialog
+// does not list it.
+bool SelectChannel(SettingsLogic& logic, int channel) {
+    for (int i = 0; i < logic.ChannelNames().size(); ++i) {
+        logic.Form().selectedChannel = i;
+        logic.OnChannelSelected();
+        if (logic.SelectedChannel() == channel)
+            return true;
+    }
+    return false;
+}
+
+class Configurer {
+public:
+    Configurer(SettingsLogic& logic, const QCommandLineParser& parser) : m_logic(logic), m_parser(parser) {}
+
+    std::optional<Refusal> Apply() {
+        const SettingsDialogKind kind = m_logic.Model().settingsDialog;
+        const QString model = m_logic.ModelCode();
+        auto offeredBy = [&](const char* option, bool offered) -> std::optional<Refusal> {
+            if (m_parser.isSet(QString::fromLatin1(option)) && !offered)
+                return Refusal{QStringLiteral("--%1 is not a setting of the %2").arg(QString::fromLatin1(option), model)};
+            return std::nullopt;
+        };
+        for (auto r : {offeredBy("when-full", kind == SettingsDialogKind::General),
+                       offeredBy("power-off", kind == SettingsDialogKind::General),
+                       offeredBy("led", kind != SettingsDialogKind::General),
+                       offeredBy("alarm-delay", kind == SettingsDialogKind::ColdChain),
+                       offeredBy("humidity", kind == SettingsDialogKind::ColdChain)})
+            if (r)
+                return r;
+
+        LoggerSettings& f = m_logic.Form();
+        if (auto r = Choose("date-format", {"ymd", "dmy", "mdy"}, f.dateFormat))
+            return r;
+        bool rateChanged = false;
+        if (m_parser.isSet("rate")) {
+            bool ok = false;
+            const int rate = m_parser.value("rate").toInt(&ok);
+            if (!ok)
+                return Refusal{QStringLiteral("--rate needs a whole number, not '%1'").arg(m_parser.value("rate"))};
+            f.sampleRateText = QString::number(rate);
+            rateChanged = true;
+        }
+        if (m_parser.isSet("time-unit")) {
+            if (auto r = Choose("time-unit", {"second", "minute", "hour"}, f.timeUnit))
+                return r;
+            rateChanged = true;
+        }
+        if (rateChanged)
+            m_logic.OnRateOrUnitChanged();
+        if (auto r = Choose("start", {"manual", "auto"}, f.autoStart))
+            return r;
+        if (auto r = Choose("when-full", {"stop", "overwrite"}, f.overwriteWhenFull))
+            return r;
+        if (auto r = Choose("power-off", {"off", "on"}, f.autoPowerOff))
+            return r;
+        int led = f.ledFlashCycle;
+        if (auto r = Choose("led", {"off", "10", "20", "30"}, led))
+            return r;
+        f.ledFlashCycle = static_cast<std::uint8_t>(led);
+        auto* coldChain = dynamic_cast<ColdChainSettingsLogic*>(&m_logic);
+        if (coldChain && m_parser.isSet("humidity")) {
+            if (auto r = Choose("humidity", {"no", "yes"}, f.recordHumidity))
+                return r;
+            coldChain->OnRecordHumidityChanged();
+        }
+        for (const QString& unit : m_parser.values("unit"))
+            if (auto r = SetUnit(unit))
+                return r;
+        for (const QString& alarm : m_parser.values("high-alarm"))
+            if (auto r = SetAlarm(alarm, AlarmSide::High))
+                return r;
+        for (const QString& alarm : m_parser.values("low-alarm"))
+            if (auto r = SetAlarm(alarm, AlarmSide::Low))
+                return r;
+        // The delay is read last, in the time unit chosen above.
+        if (coldChain && m_parser.isSet("alarm-delay")) {
+            const DelayPull pull = coldChain->PullAlarmDelay(m_parser.value("alarm-delay"));
+            if (pull.result != DelayPull::Taken)
+                return Refusal{pull.message, kExitSettings};
+        }
+        m_logic.UpdateClock(CurrentClockTime());
+        return std::nullopt;
+    }
+
+private:
+    std::optional<Refusal> Choose(const char* option, QStringList names, int& field) {
+        const QString name = QString::fromLatin1(option);
+        if (!m_parser.isSet(name))
+            return std::nullopt;
+        const int i = IndexOf(names, m_parser.value(name));
+        if (i < 0)
+            return Refusal{QStringLiteral("--%1 must be one of %2, not '%3'").arg(name, names.join(u'|'), m_parser.value(name))};
+        field = i;
+        return std::nullopt;
+    }
+
+    std::optional<Refusal> SetUnit(const QString& text) {
+        int channel = 0;
+        QString unit;
+        if (!SplitChannel(text, channel, unit))
+            return Refusal{QStringLiteral("--unit needs CH=UNIT, not '%1'").arg(text)};
+        if (unit == u"C" || unit == u"F")
+            unit = QChar(0x00B0) + unit;
+        const ModelInfo& m = m_logic.Model();
+        if (channel >= m.channels.channelCount)
+            return Refusal{QStringLiteral("the %1 has no channel %2").arg(m_logic.ModelCode()).arg(channel)};
+        QStringList units;
+        for (const QString& u : m.channels.units[channel])
+            if (!u.isEmpty())
+                units << u;
+        const int index = units.indexOf(unit);
+        if (index < 0)
+            return Refusal{QStringLiteral("channel %1 (%2) offers the units %3, not '%4'")
+                               .arg(channel)
+                               .arg(m.channels.names[channel], units.join(u", "), unit)};
+        // The 590 family sets units through its channel list; the general dialog keeps
+        // every channel's unit.
+        if (m.settingsDialog != SettingsDialogKind::General) {
+            if (!SelectChannel(m_logic, channel))
+                return Refusal{QStringLiteral("the unit of channel %1 is not a setting of the %2").arg(channel).arg(m_logic.ModelCode())};
+            const int listIndex = m_logic.UnitNames().indexOf(unit);
+            if (listIndex < 0)
+                return Refusal{QStringLiteral("the unit of channel %1 is not a setting of the %2").arg(channel).arg(m_logic.ModelCode())};
+            m_logic.OnUnitSelected(listIndex);
+        } else {
+            m_logic.Form().unitIndex[channel] = static_cast<std::uint8_t>(index);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Refusal> SetAlarm(const QString& text, AlarmSide side) {
+        const QString option = side == AlarmSide::High ? QStringLiteral("--high-alarm") : QStringLiteral("--low-alarm");
+        int channel = 0;
+        QString value;
+        if (!SplitChannel(text, channel, value))
+            return Refusal{QStringLiteral("%1 needs CH=VALUE or CH=off, not '%2'").arg(option, text)};
+        bool isNumber = false;
+        const int number = value.toInt(&isNumber);
+        if (value != u"off" && !isNumber)
+            return Refusal{QStringLiteral("%1 needs a whole number or off, not '%2'").arg(option, value)};
+        if (!SelectChannel(m_logic, channel))
+            return Refusal{QStringLiteral("the alarms of channel %1 are not a setting of the %2").arg(channel).arg(m_logic.ModelCode())};
+        LoggerSettings& f = m_logic.Form();
+        const AlarmControls& c = m_logic.Controls();
+        if (!(side == AlarmSide::High ? c.highCheck : c.lowCheck))
+            return Refusal{QStringLiteral("%1 is not a setting of channel %2 of the %3").arg(option).arg(channel).arg(m_logic.ModelCode())};
+        int& enabled = side == AlarmSide::High ? f.highAlarmEnabled : f.lowAlarmEnabled;
+        enabled = value == u"off" ? 0 : 1;
+        m_logic.OnAlarmCheckClicked(side);
+        if (isNumber) {
+            (side == AlarmSide::High ? f.highAlarm : f.lowAlarm) = QString::number(number);
+            m_logic.OnAlarmTextChanged(side);
+        }
+        return std::nullopt;
+    }
+
+    SettingsLogic& m_logic;
+    const QCommandLineParser& m_parser;
+};
+
+QString Hex(std::span<const std::uint8_t> bytes) {
+    QStringList parts;
+    for (auto b : bytes)
+        parts << QStringLiteral("%1").arg(b, 2, 16, QChar(u'0')).toUpper();
+    return parts.join(u' ');
+}
+
+} // namespace
+
+int RunConfigure(const QStringList& args) {
+    QCommandLineParser parser;
+    AddDemoOption(parser);
+    AddInstrumentOptions(parser);
+    const auto add = [&](const char* name, const char* help, const char* value = nullptr) {
+        if (value)
+            parser.addOption({QString::fromLatin1(name), QString::fromLatin1(help), QString::fromLatin1(value)});
+        else
+            parser.addOption({QString::fromLatin1(name), QString::fromLatin1(help)});
+    };
+    add("date-format", "Year/Month/Day, Day/Month/Year or Month/Day/Year.", "ymd|dmy|mdy");
+    add("rate", "Sample rate, in the time unit (clamped as the logger's dialog clamps it).", "N");
+    add("time-unit", "Time unit of the rate and the alarm delay.", "second|minute|hour");
+    add("start", "Start recording automatically or by the logger's button.", "auto|manual");
+    add("when-full", "When the memory is full (K63, PHOTOPROBE).", "stop|overwrite");
+    add("power-off", "Automatic power-off (K63, PHOTOPROBE).", "on|off");
+    add("unit", "Unit of channel CH (0-based), as 'list' of the catalogue names it; C and F for degrees. Repeatable.", "CH=UNIT");
+    add("high-alarm", "High alarm of channel CH: a whole number switches it on, off switches it off. Repeatable.", "CH=VALUE|off");
+    add("low-alarm", "Low alarm of channel CH, likewise. Repeatable.", "CH=VALUE|off");
+    add("led", "LED flash cycle (590 family).", "off|10|20|30");
+    add("alarm-delay", "Alarm delay in the time unit, 0 to 10000 (590B).", "N");
+    add("humidity", "Record humidity (590B).", "yes|no");
+    add("dry-run", "Print the settings frame as hexadecimal bytes; send and remember nothing.");
+    if (auto code = ParseCommand(parser, args, QStringLiteral("Writes new settings into a logger.")))
+        return *code;
+    if (!parser.positionalArguments().isEmpty()) {
+        PrintError(QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
+        return kExitUsage;
+    }
+    bool failed = false;
+    const auto demo = StartDemoIfAsked(parser, failed);
+    if (failed)
+        return kExitNoInstrument;
+    const Choice choice = ChooseInstrument(parser);
+    if (!choice.record) {
+        PrintError(choice.error);
+        return choice.exitCode;
+    }
+    const QString model = choice.record->modelCode;
+    auto logic = SettingsLogic::Create(model);
+    if (!logic || !TakesSettingsFrame(model)) {
+        PrintError(QStringLiteral("the %1 takes no settings").arg(model));
+        return kExitUsage;
+    }
+    const IniFile ini(RememberedSettingsPath());
+    logic->Load(ini.Read(), CurrentClockTime());
+    if (auto refusal = Configurer(*logic, parser).Apply()) {
+        PrintError(refusal->text);
+        return refusal->code;
+    }
+    const OkOutcome outcome = logic->Ok(CurrentClockTime());
+    const bool dryRun = parser.isSet("dry-run");
+    if (!outcome.message.isEmpty())
+        PrintErr(outcome.message);
+    if (!outcome.frame) {
+        // The dialog's check refused: it remembers what the K63 rule lets it remember.
+        if (!dryRun && !outcome.remember.empty())
+            ini.Write(outcome.remember);
+        return kExitSettings;
+    }
+    if (dryRun) {
+        PrintOut(Hex(outcome.frame->Sent()));
+        return kExitOk;
+    }
+    LoggerLink link;
+    if (!link.Open(*choice.record)) {
+        PrintErr(link.OpenError());
+        return kExitPort;
+    }
+    InterruptGuard interrupt([&link] { link.Interrupt(); });
+    const auto ack = link.SendSettings(outcome.frame->Sent(), 5000);
+    ini.Write(outcome.remember); // as the dialog's OK: remembered once sent
+    if (link.WasInterrupted()) {
+        PrintError(QStringLiteral("interrupted"));
+        return kExitInterrupted;
+    }
+    if (!ack) {
+        PrintError(QStringLiteral("the logger did not acknowledge the settings"));
+        return kExitSettings;
+    }
+    PrintOut(*ack);
+    return kExitOk;
+}
+
+} // namespace qdl::cli

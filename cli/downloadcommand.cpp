@@ -1,0 +1,120 @@
+#include "clicommon.h"
+#include "commands.h"
+#include "demologgers.h"
+#include "exitcodes.h"
+#include "instrumentchoice.h"
+#include "interrupt.h"
+#include "loggerlink.h"
+#include "savecommand.h"
+
+#include <QDir>
+#include <unistd.h>
+
+namespace qdl::cli {
+
+namespace {
+
+int ExitCodeOf(DownloadOutcome outcome) {
+    switch (outcome) {
+    case DownloadOutcome::Ok:
+        return kExitOk;
+    case DownloadOutcome::Logging:
+        return kExitLogging;
+    case DownloadOutcome::NoData:
+        return kExitNoData;
+    case DownloadOutcome::PortNotOpen:
+        return kExitPort;
+    case DownloadOutcome::Abandoned:
+    case DownloadOutcome::Unplugged:
+    case DownloadOutcome::BadHeader:
+        return kExitDownload;
+    }
+    return kExitDownload;
+}
+
+QString OutcomeText(DownloadOutcome outcome) {
+    switch (outcome) {
+    case DownloadOutcome::Abandoned:
+        return QStringLiteral("the logger did not answer; download abandoned");
+    case DownloadOutcome::Unplugged:
+        return QStringLiteral("the logger was unplugged during the download");
+    case DownloadOutcome::BadHeader:
+        return QStringLiteral("the logger's answer could not be used");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+int RunDownload(const QStringList& args) {
+    QCommandLineParser parser;
+    AddDemoOption(parser);
+    AddInstrumentOptions(parser);
+    parser.addOption({{"o", "output"},
+                      QStringLiteral("Base name of the files written (BASE.AsmData, BASE.xls); default: "
+                                     "model code and local time in the current folder."),
+                      QStringLiteral("BASE")});
+    parser.addOption({QStringLiteral("csv"), QStringLiteral("Also write BASE.csv.")});
+    if (auto code = ParseCommand(parser, args, QStringLiteral("Downloads a logger's whole memory and saves it.")))
+        return *code;
+    if (!parser.positionalArguments().isEmpty()) {
+        PrintError(QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
+        return kExitUsage;
+    }
+    bool failed = false;
+    const auto demo = StartDemoIfAsked(parser, failed);
+    if (failed)
+        return kExitNoInstrument;
+
+    const Choice choice = ChooseInstrument(parser);
+    if (!choice.record) {
+        PrintError(choice.error);
+        return choice.exitCode;
+    }
+    LoggerLink link;
+    if (!link.Open(*choice.record)) {
+        PrintErr(link.OpenError());
+        return kExitPort;
+    }
+    PrintErr(QStringLiteral("Downloading %1 on %2").arg(choice.record->InstrumentName(), link.Record().devicePath.isEmpty() ? QString::number(choice.record->comPort) : link.Record().devicePath));
+    InterruptGuard interrupt([&link] { link.Interrupt(); });
+    CDataloggerDoc doc;
+    const auto outcome = link.Download(doc, true);
+    for (const QString& m : link.Messages())
+        PrintErr(m);
+    if (!outcome) {
+        PrintError(QStringLiteral("interrupted; nothing written"));
+        return kExitInterrupted;
+    }
+    if (*outcome != DownloadOutcome::Ok) {
+        if (const QString text = OutcomeText(*outcome); !text.isEmpty())
+            PrintError(text);
+        return ExitCodeOf(*outcome);
+    }
+    const QString base = parser.isSet("output")
+                             ? parser.value("output")
+                             : QDir::current().filePath(DefaultSaveBaseName(doc.m_instrumentName, CurrentLocalTime()));
+    if (base.isEmpty()) {
+        PrintError(QStringLiteral("empty output name"));
+        return kExitUsage;
+    }
+    const FileResult saved = SaveDataset(doc, base);
+    if (!saved.ok) {
+        PrintError(saved.message);
+        return kExitFile;
+    }
+    PrintOut(base + QString::fromUtf16(kDataFileSuffix));
+    PrintOut(base + QString::fromUtf16(kTextExportSuffix));
+    if (parser.isSet("csv")) {
+        const FileResult csv = SaveCsvExport(doc, base + QStringLiteral(".csv"));
+        if (!csv.ok) {
+            PrintError(csv.message);
+            return kExitFile;
+        }
+        PrintOut(base + QStringLiteral(".csv"));
+    }
+    return kExitOk;
+}
+
+} // namespace qdl::cli

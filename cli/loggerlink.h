@@ -1,0 +1,75 @@
+// The command-line program's host of the logger session: the real port with its reader
+// thread, the event loop's timers, messages printed as lines, the progress printer, and
+// one document that every download fills.
+#pragma once
+
+#include "comport.h"
+#include "dataloggerdoc.h"
+#include "instrumentrecord.h"
+#include "loggersession.h"
+#include "progressprinter.h"
+#include "qttimerhost.h"
+#include "sessionhost.h"
+
+#include <QEventLoop>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qdl::cli {
+
+class LoggerLink : public QObject, ISessionPort, IMessageSink, IDocumentHost {
+public:
+    explicit LoggerLink(QObject* parent = nullptr);
+    ~LoggerLink() override;
+
+    // Opens the instrument's port at its line speed; false with OpenError() set.
+    bool Open(const InstrumentRecord& record);
+    QString OpenError() const { return m_openError; }
+    int OpenErrno() const { return m_openErrno; }
+    InstrumentRecord& Record() { return m_record; }
+
+    // Runs a whole download; the outcome, or nullopt when interrupted.
+    std::optional<DownloadOutcome> Download(CDataloggerDoc& doc, bool showProgress);
+    // Sends a settings frame and waits for the logger's acknowledgement. Returns the
+    // status message shown for it, or nullopt when none came (or interrupted).
+    std::optional<QString> SendSettings(std::span<const std::uint8_t> frame, int timeoutMs);
+
+    // Messages the session showed, in order.
+    const QStringList& Messages() const { return m_messages; }
+    // Ends a running wait (Ctrl+C).
+    void Interrupt();
+    bool WasInterrupted() const { return m_interrupted; }
+
+private:
+    // ISessionPort
+    bool IsOpen() const override { return m_port.IsOpen(); }
+    std::size_t Write(std::span<const std::uint8_t> bytes) override { return m_port.Write(bytes); }
+    void SetChunkSize(int bytes) override { m_port.SetChunkSize(bytes); }
+    // IMessageSink
+    void ShowMessage(const QString& text, MessageIcon icon) override;
+    // IDocumentHost
+    void RequestNewDocument() override;
+    void DatasetBuilt(CDataloggerDoc& doc, const QStringList& segmentTexts) override;
+    void DownloadFinished(DownloadOutcome outcome) override;
+
+    void QuitWhenDone();
+
+    CComPort m_port;
+    QtTimerHost m_timers;
+    ProgressPrinter m_progress;
+    LoggerSession m_session;
+    InstrumentRecord m_record;
+    QString m_openError;
+    int m_openErrno = 0;
+
+    QEventLoop* m_loop = nullptr;
+    CDataloggerDoc* m_doc = nullptr;
+    std::optional<DownloadOutcome> m_outcome;
+    bool m_built = false;
+    bool m_interrupted = false;
+    QStringList m_messages;
+};
+
+} // namespace qdl::cli

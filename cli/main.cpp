@@ -1,0 +1,56 @@
+// datalogger-cli: the suite on the command line.
+#include "clicommon.h"
+#include "commands.h"
+#include "exitcodes.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+using namespace qdl::cli;
+
+namespace {
+
+const char kUsage[] = R"(Usage: datalogger-cli COMMAND [options]
+
+Commands:
+  list        the connected loggers
+  download    download a logger's memory into BASE.AsmData and BASE.xls
+  configure   write new settings into a logger
+  show        the summary of a data file
+  export      a data file as tab-separated text (xls) or CSV
+
+'datalogger-cli COMMAND --help' describes a command's options. --demo on any logger
+command uses emulated loggers of every model instead of hardware.
+)";
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("datalogger-cli"));
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    // --demo may stand before the command too.
+    const bool demoFirst = !args.isEmpty() && args.first() == u"--demo";
+    if (demoFirst)
+        args.removeFirst();
+    if (args.isEmpty() || args.first() == u"--help" || args.first() == u"-h" || args.first() == u"help") {
+        QTextStream(args.isEmpty() ? stderr : stdout) << kUsage;
+        return args.isEmpty() ? kExitUsage : kExitOk;
+    }
+    if (demoFirst)
+        args.insert(1, QStringLiteral("--demo"));
+    const QString command = args.first();
+    if (command == u"list")
+        return RunList(args);
+    if (command == u"download")
+        return RunDownload(args);
+    if (command == u"configure")
+        return RunConfigure(args);
+    if (command == u"show")
+        return RunShow(args);
+    if (command == u"export")
+        return RunExport(args);
+    PrintError(QStringLiteral("unknown command '%1' (see datalogger-cli --help)").arg(command));
+    return kExitUsage;
+}

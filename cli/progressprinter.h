@@ -1,0 +1,33 @@
+// The download's progress on stderr: a bar with percentage, bytes, rate and time left
+// when stderr is a terminal, plain lines (every tenth) otherwise.
+#pragma once
+
+#include "sessionhost.h"
+
+#include <QElapsedTimer>
+#include <cstdint>
+
+namespace qdl::cli {
+
+class ProgressPrinter : public IProgressWindow {
+public:
+    void SetVisible(bool visible) { m_visible = visible; }
+
+    bool Exists() const override { return m_exists; }
+    void Create() override;
+    void SetRange(std::uint32_t low, std::uint32_t high) override;
+    void SetPosition(std::uint32_t position) override;
+    void Destroy() override;
+
+private:
+    void Print(bool final);
+
+    bool m_visible = true;
+    bool m_exists = false;
+    bool m_terminal = false;
+    std::uint32_t m_low = 0, m_high = 0, m_position = 0;
+    int m_lastTenth = -1;
+    QElapsedTimer m_clock;
+};
+
+} // namespace qdl::cli

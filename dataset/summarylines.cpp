@@ -1,0 +1,25 @@
+#include "summarylines.h"
+
+#include "statistictexts.h"
+
+namespace qdl {
+
+SegmentSummary MakeSegmentSummary(const CDataloggerDoc& doc, std::uint32_t segment) {
+    SegmentSummary s;
+    s.title = doc.m_instrumentName + QStringLiteral(" SUMMARY");
+    if (segment >= doc.m_segSampleCount.size())
+        return s;
+    s.samplingRate = QStringLiteral(" %1 second").arg(doc.m_segInterval[segment]);
+    s.samples = QStringLiteral(" %1").arg(doc.m_segSampleCount[segment]);
+    s.startTime = StartTimeText(doc, segment);
+    s.endTime = EndTimeText(doc, segment);
+    s.logTime = u' ' + LogTimeText(doc, segment);
+    for (int c = 0; c < doc.ChannelCount(); ++c) {
+        const ChannelTexts t = MakeChannelTexts(doc, segment, c, TextVariant::Summary);
+        s.channels.push_back({QStringLiteral("Channel %1:").arg(c + 1), doc.m_channelName[c], t.maximum, t.minimum,
+                              t.average, t.highAlarm, t.lowAlarm});
+    }
+    return s;
+}
+
+} // namespace qdl
