@@ -76,6 +76,7 @@ void InstrumentDiscovery::RetryOpen() {
         return;
     }
     m_table.SetSelected(index);
+    Changed();
     TryOpen(m_retriesLeft);
 }
 
@@ -96,6 +97,7 @@ bool InstrumentDiscovery::ChooseInstrument(int index) {
     if (!m_table.IsValidIndex(index) || index == m_table.ActiveIndex())
         return false;
     m_table.SetSelected(index);
+    Changed();
     return OpenInstrument();
 }
 

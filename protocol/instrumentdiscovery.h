@@ -24,7 +24,8 @@ struct DiscoveryHooks {
     // A device was removed: repeats disarmed, the repeat timer stopped and a running
     // download ended.
     std::function<void()> deviceRemoved;
-    // The entries, the selection or the open icon changed: redraw the tree.
+    // The entries, the selection or the open icon changed: redraw the tree, and give the
+    // session the selected record again (a rebuilt table moves the records).
     std::function<void()> tableChanged;
 };
 

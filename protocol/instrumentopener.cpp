@@ -1,5 +1,7 @@
 #include "instrumentopener.h"
 
+#include "devicepath.h"
+
 #include <cerrno>
 #include <system_error>
 
@@ -8,8 +10,7 @@ namespace qdl {
 QString DevicePathOf(const InstrumentRecord& record) {
     if (!record.devicePath.isEmpty())
         return record.devicePath;
-    // Records made without discovery fall back to the driver's own node name.
-    return QStringLiteral("/dev/ttyUSB") + QString::number(record.comPort);
+    return DevicePathForPort(record.comPort);
 }
 
 int OpenInstrumentPort(IInstrumentPort& port, InstrumentRecord& record) {

@@ -1,5 +1,7 @@
 #include "sysfsscan.h"
 
+#include "devicepath.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QStringDecoder>
@@ -104,18 +106,6 @@ std::optional<Cp210xPort> ReadPort(const fs::path& classEntry, int portNumber) {
     return Cp210xPort{portNumber, *serial};
 }
 
-// Device path of port n: $DATALOGGER_PORT_PATTERN (default "/dev/ttyUSB%d") with its
-// first "%d" replaced by n. The pattern is never used as a format string.
-QString DevicePathFor(int port) {
-    QString pattern = qEnvironmentVariable("DATALOGGER_PORT_PATTERN");
-    if (pattern.isEmpty())
-        pattern = QStringLiteral("/dev/ttyUSB%d");
-    const auto at = pattern.indexOf(QLatin1StringView("%d"));
-    if (at < 0)
-        return pattern;
-    return pattern.left(at) + QString::number(port) + pattern.mid(at + 2);
-}
-
 } // namespace
 
 QString SysfsRoot() {
@@ -167,7 +157,7 @@ std::optional<std::vector<InstrumentRecord>> ScanInstruments(const QString& sysf
         r.modelCode = std::move(parts.modelCode);
         r.serialNumber = std::move(parts.serialNumber);
         r.comPort = static_cast<std::uint8_t>(port.portNumber);
-        r.devicePath = DevicePathFor(port.portNumber);
+        r.devicePath = DevicePathForPort(port.portNumber);
         table.push_back(std::move(r));
     }
     return table;

@@ -134,7 +134,7 @@ TEST_F(SysfsScanTest, DevicePathComesFromThePatternWithOnlyTheFirstPlaceholderFi
     } const cases[] = {
         {"/tmp/qdl/port%d", "/tmp/qdl/port7"},
         {"/tmp/%s/%d/%d%n", "/tmp/%s/7/%d%n"},
-        {"/tmp/fixed", "/tmp/fixed"},
+        {"/tmp/fixed", "/dev/ttyUSB7"}, // cannot tell ports apart: the default is used
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);
