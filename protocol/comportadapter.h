@@ -4,11 +4,17 @@
 #include "comport.h"
 #include "instrumentport.h"
 
+#include <functional>
+
 namespace qdl {
 
 class ComPortAdapter : public IInstrumentPort {
 public:
-    explicit ComPortAdapter(CComPort& port) : m_port(port) {}
+    // receive is registered as the port's receive path after every successful open. It
+    // runs on the reader thread: it hands the chunk to the event loop (a queued call),
+    // where the session's OnReceive runs.
+    explicit ComPortAdapter(CComPort& port, std::function<ReceiveCallback> receive = {})
+        : m_port(port), m_receive(std::move(receive)) {}
 
     // 8 data bits, no parity, one stop bit, no flow control. A port another process has
     // locked reports EBUSY, as one held through TIOCEXCL does.
@@ -18,6 +24,7 @@ public:
 
 private:
     CComPort& m_port;
+    std::function<ReceiveCallback> m_receive;
 };
 
 } // namespace qdl

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -31,10 +32,21 @@ TEST(ComPortAdapter, TellsWhyAnOpenFailed) {
     ASSERT_FALSE(pty.slavePath.isEmpty());
     CComPort first;
     CComPort second;
-    ComPortAdapter a(first);
+    // Runs on the reader thread; only this thread touches `received`.
+    int received = 0;
+    std::promise<void> allReceived;
+    ComPortAdapter a(first, [&](std::span<const std::uint8_t> data) {
+        received += static_cast<int>(data.size());
+        if (received == 4)
+            allReceived.set_value();
+    });
     ComPortAdapter b(second);
     ASSERT_EQ(a.Open(pty.slavePath, 115200), 0);
     EXPECT_TRUE(a.IsOpen());
+    // The receive path is registered with the open.
+    ASSERT_EQ(::write(pty.master, "\xF2\x19\x00\x04", 4), 4);
+    ASSERT_EQ(allReceived.get_future().wait_for(std::chrono::seconds(20)),
+              std::future_status::ready);
     // Held by another opener: reported as busy, whichever lock refused it.
     EXPECT_EQ(b.Open(pty.slavePath, 115200), EBUSY);
     EXPECT_FALSE(b.IsOpen());
