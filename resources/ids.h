@@ -29,6 +29,14 @@ inline constexpr int kFirstBlockDelayMs = 10;
 inline constexpr int kArrivalDiscoveryDelayMs = 1000;
 inline constexpr int kRemovalDiscoveryDelayMs = 10;
 
+// Opening a port that was just plugged in: udev rules or a program probing new ports may
+// hold it for a moment, so a refused open is tried again a few times before the message.
+inline constexpr int kTimerOpenRetry = 8;     // try the refused open again
+inline constexpr int kTimerArrivalWindow = 9; // running while an arrival is recent
+inline constexpr int kOpenRetryDelayMs = 250;
+inline constexpr int kOpenRetryTries = 4;
+inline constexpr int kArrivalWindowMs = 5000;
+
 // Timer of the settings dialogs: the clock read-out.
 inline constexpr int kTimerClock = 1;
 inline constexpr int kClockPeriodMs = 1000;
