@@ -40,6 +40,7 @@ public:
 class FakeProgress : public IProgressWindow {
 public:
     bool exists = false;
+    std::function<void()> onCreate;
     int created = 0;
     int destroyed = 0;
     std::uint32_t low = 0, high = 0, position = 0;
@@ -48,6 +49,8 @@ public:
     void Create() override {
         exists = true;
         ++created;
+        if (onCreate)
+            onCreate();
     }
     void SetRange(std::uint32_t l, std::uint32_t h) override {
         low = l;
@@ -66,6 +69,7 @@ public:
     std::vector<std::pair<CDataloggerDoc*, QStringList>> built;
     std::vector<DownloadOutcome> finished;
     std::function<void()> onNewDocument; // e.g. claim at once, as a graph's first paint would
+    std::function<void(DownloadOutcome)> onFinished;
 
     void RequestNewDocument() override {
         ++newDocumentRequests;
@@ -75,7 +79,11 @@ public:
     void DatasetBuilt(CDataloggerDoc& doc, const QStringList& texts) override {
         built.emplace_back(&doc, texts);
     }
-    void DownloadFinished(DownloadOutcome outcome) override { finished.push_back(outcome); }
+    void DownloadFinished(DownloadOutcome outcome) override {
+        finished.push_back(outcome);
+        if (onFinished)
+            onFinished(outcome);
+    }
 };
 
 // A session for one model with every fake wired up; the clock drives its timers.
