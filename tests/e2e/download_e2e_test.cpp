@@ -46,8 +46,8 @@ void ExpectDatasetIsTruth(const CDataloggerDoc& doc, const sim::MemoryTruth& tru
     ASSERT_EQ(doc.m_segSampleCount.size(), truth.segments.size());
     for (std::size_t s = 0; s < truth.segments.size(); ++s) {
         const sim::TruthSegment& t = truth.segments[s];
-        const DateTime start{doc.m_segYear[s],  doc.m_segMonth[s],  doc.m_segDay[s],
-                             doc.m_segHour[s],  doc.m_segMinute[s], doc.m_segSecond[s]};
+        const DateTime start{doc.m_segYear[s], doc.m_segMonth[s],  doc.m_segDay[s],
+                             doc.m_segHour[s], doc.m_segMinute[s], doc.m_segSecond[s]};
         EXPECT_EQ(start, t.start) << "segment " << s;
         EXPECT_EQ(doc.m_segInterval[s], t.interval) << "segment " << s;
         EXPECT_EQ(doc.m_segSampleCount[s], t.sampleCount) << "segment " << s;
@@ -85,16 +85,15 @@ TEST_P(EveryModel, DownloadGivesTheGeneratedDataset) {
     EXPECT_TRUE(rig.messages.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    E2e, EveryModel,
-    ::testing::Values(ModelCase{"K63", {0, 1, 0}, {{1, 0}, {0, 0}}},
-                      ModelCase{"W2", {1, 1}, {{0, 0}, {0, 0}}},
-                      ModelCase{"W4", {1, 1, 1, 1}, {{0, 0}, {0, 0}}},
-                      ModelCase{"PHOTOPROBE", {1}, {{0, 0}}},
-                      ModelCase{"590QX", {1, 1, 1, 0}, {{1, 0}, {0, 1}}},
-                      ModelCase{"V7260", {1, 1, 1, 0}, {{1, 0}, {0, 1}}},
-                      ModelCase{"590B", {1, 0}, {{1, 0}, {0, 1}}}),
-    [](const auto& info) { return "M" + std::string(info.param.model); });
+INSTANTIATE_TEST_SUITE_P(E2e, EveryModel,
+                         ::testing::Values(ModelCase{"K63", {0, 1, 0}, {{1, 0}, {0, 0}}},
+                                           ModelCase{"W2", {1, 1}, {{0, 0}, {0, 0}}},
+                                           ModelCase{"W4", {1, 1, 1, 1}, {{0, 0}, {0, 0}}},
+                                           ModelCase{"PHOTOPROBE", {1}, {{0, 0}}},
+                                           ModelCase{"590QX", {1, 1, 1, 0}, {{1, 0}, {0, 1}}},
+                                           ModelCase{"V7260", {1, 1, 1, 0}, {{1, 0}, {0, 1}}},
+                                           ModelCase{"590B", {1, 0}, {{1, 0}, {0, 1}}}),
+                         [](const auto& info) { return "M" + std::string(info.param.model); });
 
 TEST(E2e, DroppedAnswerIsRecoveredByRepeat) {
     E2eRig rig;

@@ -115,7 +115,6 @@ public:
                                       [this] { return OpenPort(); }}};
     QObject context; // queued chunks run in its (the event loop's) thread
     std::vector<std::unique_ptr<CDataloggerDoc>> docs;
-
 };
 
 } // namespace qdl::testing
