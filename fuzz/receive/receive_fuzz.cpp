@@ -1,0 +1,101 @@
+// Feeds arbitrary chunk sequences, interleaved with timer ticks, commands and unplugging,
+// through a session of every model. The session must never read or write out of bounds,
+// never hang and always end a download it started exactly once.
+#include "loggeranswers.h"
+#include "sessionfakes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+using namespace qdl;
+using namespace qdl::testing;
+
+namespace {
+
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    bool Empty() const { return m_pos >= m_size; }
+    std::uint8_t Byte() { return Empty() ? 0 : m_data[m_pos++]; }
+    std::uint16_t Word() { return static_cast<std::uint16_t>(Byte() | (Byte() << 8)); }
+    std::span<const std::uint8_t> Take(std::size_t n) {
+        n = std::min(n, m_size - std::min(m_pos, m_size));
+        std::span<const std::uint8_t> s(m_data + m_pos, n);
+        m_pos += n;
+        return s;
+    }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_pos = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Input in(data, size);
+    const auto models = AllModels();
+    const ModelInfo& model = models[in.Byte() % models.size()];
+    auto rig = std::make_unique<SessionRig>(QString::fromLatin1(model.code));
+    std::vector<std::unique_ptr<CDataloggerDoc>> docs;
+    rig->documents.onNewDocument = [&] {
+        if (in.Byte() & 1) { // sometimes the claim comes later, sometimes never
+            docs.push_back(std::make_unique<CDataloggerDoc>());
+            rig->session.ClaimNewDocument(*docs.back());
+        }
+    };
+
+    int starts = 0;
+    while (!in.Empty()) {
+        switch (in.Byte() % 10) {
+        case 0:
+        case 1: // a raw chunk
+            rig->session.OnReceive(in.Take(in.Byte() + 1u));
+            break;
+        case 2: // a well-formed status answer
+            rig->Deliver(StatusAnswer(in.Byte(), in.Word()));
+            break;
+        case 3: { // a well-formed header answer of a small image
+            const std::uint32_t imageSize = in.Word();
+            rig->Deliver(HeaderAnswer(model, imageSize, in.Word()));
+            break;
+        }
+        case 4:
+            rig->clock.Advance(in.Word() % 5000);
+            break;
+        case 5:
+            if (!rig->session.IsDownloading())
+                ++starts;
+            rig->session.OnReadData();
+            break;
+        case 6:
+            rig->session.OnDeviceRemoval();
+            break;
+        case 7: {
+            const auto frame = in.Take(static_cast<std::size_t>(model.frameLength));
+            rig->session.SendSettings(frame);
+            break;
+        }
+        case 8:
+            if (!docs.empty() && (in.Byte() & 1)) {
+                rig->session.OnDocumentClosed(*docs.back());
+                docs.pop_back();
+            } else {
+                docs.push_back(std::make_unique<CDataloggerDoc>());
+                rig->session.ClaimNewDocument(*docs.back());
+            }
+            break;
+        case 9:
+            rig->port.open = !rig->port.open;
+            rig->session.OnInstrumentOpened();
+            break;
+        }
+    }
+    // Every download started ends once no later than its last repeat or an unplugging.
+    rig->session.OnDeviceRemoval();
+    if (rig->documents.finished.size() != static_cast<std::size_t>(starts))
+        __builtin_trap();
+    return 0;
+}

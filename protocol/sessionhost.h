@@ -1,0 +1,87 @@
+// The small interfaces through which the logger session reaches its host: the port, the
+// user's messages, the progress window and the documents. The GUI, the command-line
+// program and the tests each implement them.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace qdl {
+
+class CDataloggerDoc;
+class ITimerHost;
+
+// The open logger's port, as the session uses it.
+class ISessionPort {
+public:
+    virtual ~ISessionPort() = default;
+    virtual bool IsOpen() const = 0;
+    // Writes the bytes; returns the number written (0 when the device is gone).
+    virtual std::size_t Write(std::span<const std::uint8_t> bytes) = 0;
+    // Bytes the reader asks for in each read (1 .. 2048).
+    virtual void SetChunkSize(int bytes) = 0;
+};
+
+enum class MessageIcon { Information, Warning, Error, Plain };
+
+// A modal message with an OK button in the GUI; a printed line in the command-line program.
+class IMessageSink {
+public:
+    virtual ~IMessageSink() = default;
+    virtual void ShowMessage(const QString& text, MessageIcon icon) = 0;
+};
+
+// The modeless "Loading..." window with its one progress bar.
+class IProgressWindow {
+public:
+    virtual ~IProgressWindow() = default;
+    virtual bool Exists() const = 0;
+    // Creates and shows the window, placed over the main window's client area.
+    virtual void Create() = 0;
+    virtual void SetRange(std::uint32_t low, std::uint32_t high) = 0;
+    virtual void SetPosition(std::uint32_t position) = 0;
+    virtual void Destroy() = 0;
+};
+
+// How a download ended.
+enum class DownloadOutcome {
+    Ok,          // the image is complete (its dataset is built now or when claimed)
+    Logging,     // the logger is recording and refused
+    NoData,      // the logger's memory is empty
+    Abandoned,   // no answer after the repeats; the instrument was reopened
+    Unplugged,   // a device was removed during the download
+    PortNotOpen, // the port was not open when a frame was to be sent
+    BadHeader,   // the status or header answer could not be used
+};
+
+// The documents side of the host.
+class IDocumentHost {
+public:
+    virtual ~IDocumentHost() = default;
+    // Opens a new, empty document with its window. Its graph view (or the host itself)
+    // later calls LoggerSession::ClaimNewDocument with that document.
+    virtual void RequestNewDocument() = 0;
+    // A dataset was built into doc: refill the segment list with the texts (entry 0
+    // selected), activate the document's first view and update all its views.
+    virtual void DatasetBuilt(CDataloggerDoc& doc, const QStringList& segmentTexts) = 0;
+    // Every download ends here exactly once, whatever the outcome.
+    virtual void DownloadFinished(DownloadOutcome outcome) = 0;
+};
+
+// Everything the session needs from its host. The references must outlive the session.
+struct SessionHost {
+    ISessionPort& port;
+    ITimerHost& timers;
+    IMessageSink& messages;
+    IProgressWindow& progress;
+    IDocumentHost& documents;
+    // Closes and reopens the selected instrument's port (refilling its record); false
+    // when it cannot be opened (the host shows its own message then).
+    std::function<bool()> reopenInstrument;
+};
+
+} // namespace qdl

@@ -1,0 +1,129 @@
+// A fake port that records every frame, and fake hosts that record messages, the
+// progress window and the documents, for running the session under a fake clock.
+#pragma once
+
+#include "faketimerhost.h"
+#include "loggersession.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace qdl::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class FakePort : public ISessionPort {
+public:
+    bool open = true;
+    int chunkSize = 4;
+    std::vector<Bytes> frames;
+
+    bool IsOpen() const override { return open; }
+    std::size_t Write(std::span<const std::uint8_t> bytes) override {
+        frames.emplace_back(bytes.begin(), bytes.end());
+        return bytes.size();
+    }
+    void SetChunkSize(int bytes) override { chunkSize = bytes; }
+};
+
+class FakeMessages : public IMessageSink {
+public:
+    std::vector<std::pair<QString, MessageIcon>> shown;
+    void ShowMessage(const QString& text, MessageIcon icon) override {
+        shown.emplace_back(text, icon);
+    }
+};
+
+class FakeProgress : public IProgressWindow {
+public:
+    bool exists = false;
+    std::function<void()> onCreate;
+    int created = 0;
+    int destroyed = 0;
+    std::uint32_t low = 0, high = 0, position = 0;
+
+    bool Exists() const override { return exists; }
+    void Create() override {
+        exists = true;
+        ++created;
+        if (onCreate)
+            onCreate();
+    }
+    void SetRange(std::uint32_t l, std::uint32_t h) override {
+        low = l;
+        high = h;
+    }
+    void SetPosition(std::uint32_t p) override { position = p; }
+    void Destroy() override {
+        exists = false;
+        ++destroyed;
+    }
+};
+
+class FakeDocuments : public IDocumentHost {
+public:
+    int newDocumentRequests = 0;
+    std::vector<std::pair<CDataloggerDoc*, QStringList>> built;
+    std::vector<DownloadOutcome> finished;
+    std::function<void()> onNewDocument; // e.g. claim at once, as a graph's first paint would
+    std::function<void(DownloadOutcome)> onFinished;
+
+    void RequestNewDocument() override {
+        ++newDocumentRequests;
+        if (onNewDocument)
+            onNewDocument();
+    }
+    void DatasetBuilt(CDataloggerDoc& doc, const QStringList& texts) override {
+        built.emplace_back(&doc, texts);
+    }
+    void DownloadFinished(DownloadOutcome outcome) override {
+        finished.push_back(outcome);
+        if (onFinished)
+            onFinished(outcome);
+    }
+};
+
+// A session for one model with every fake wired up; the clock drives its timers.
+struct SessionRig {
+    FakePort port;
+    FakeTimerHost clock;
+    FakeMessages messages;
+    FakeProgress progress;
+    FakeDocuments documents;
+    int reopens = 0;
+    bool reopenSucceeds = true;
+    InstrumentRecord record;
+    LoggerSession session{SessionHost{port, clock, messages, progress, documents, [this] {
+                                          ++reopens;
+                                          return reopenSucceeds;
+                                      }}};
+
+    explicit SessionRig(const QString& model, const QString& serial = QStringLiteral("00001")) {
+        clock.SetHandler([this](int id) { session.OnTimer(id); });
+        SelectInstrument(model, serial);
+    }
+    void SelectInstrument(const QString& model, const QString& serial) {
+        record = {};
+        record.modelCode = model;
+        record.serialNumber = serial;
+        FillOnOpening(record);
+        session.SetInstrument(&record);
+        session.OnInstrumentOpened();
+    }
+    void Deliver(const Bytes& bytes) { session.OnReceive(bytes); }
+    // Delivers in pieces of the reader's current chunk size, as the port's reader does.
+    void DeliverChunked(std::span<const std::uint8_t> bytes) {
+        while (!bytes.empty()) {
+            const std::size_t n =
+                std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(port.chunkSize));
+            session.OnReceive(bytes.first(n));
+            bytes = bytes.subspan(n);
+        }
+    }
+    const Bytes& LastFrame() const { return port.frames.back(); }
+};
+
+} // namespace qdl::testing
