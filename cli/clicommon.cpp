@@ -18,7 +18,9 @@ void PrintErr(const QString& text) {
     err << text << '\n';
 }
 
-void PrintError(const QString& text) { PrintErr(QStringLiteral("datalogger-cli: ") + text); }
+void PrintError(const QString& text) {
+    PrintErr(QStringLiteral("datalogger-cli: ") + text);
+}
 
 std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& args,
                                 const QString& description) {

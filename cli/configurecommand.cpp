@@ -21,7 +21,9 @@ struct Refusal {
 };
 
 // Picks `values` entry by name; -1 when absent.
-int IndexOf(const QStringList& names, const QString& value) { return names.indexOf(value); }
+int IndexOf(const QStringList& names, const QString& value) {
+    return names.indexOf(value);
+}
 
 // Splits "CH=VALUE"; false when the form is wrong.
 bool SplitChannel(const QString& text, int& channel, QString& value) {
@@ -48,14 +50,16 @@ bool SelectChannel(SettingsLogic& logic, int channel) {
 
 class Configurer {
 public:
-    Configurer(SettingsLogic& logic, const QCommandLineParser& parser) : m_logic(logic), m_parser(parser) {}
+    Configurer(SettingsLogic& logic, const QCommandLineParser& parser)
+        : m_logic(logic), m_parser(parser) {}
 
     std::optional<Refusal> Apply() {
         const SettingsDialogKind kind = m_logic.Model().settingsDialog;
         const QString model = m_logic.ModelCode();
         auto offeredBy = [&](const char* option, bool offered) -> std::optional<Refusal> {
             if (m_parser.isSet(QString::fromLatin1(option)) && !offered)
-                return Refusal{QStringLiteral("--%1 is not a setting of the %2").arg(QString::fromLatin1(option), model)};
+                return Refusal{QStringLiteral("--%1 is not a setting of the %2")
+                                   .arg(QString::fromLatin1(option), model)};
             return std::nullopt;
         };
         for (auto r : {offeredBy("when-full", kind == SettingsDialogKind::General),
@@ -74,7 +78,8 @@ public:
             bool ok = false;
             const int rate = m_parser.value("rate").toInt(&ok);
             if (!ok)
-                return Refusal{QStringLiteral("--rate needs a whole number, not '%1'").arg(m_parser.value("rate"))};
+                return Refusal{QStringLiteral("--rate needs a whole number, not '%1'")
+                                   .arg(m_parser.value("rate"))};
             f.sampleRateText = QString::number(rate);
             rateChanged = true;
         }
@@ -127,7 +132,8 @@ private:
             return std::nullopt;
         const int i = IndexOf(names, m_parser.value(name));
         if (i < 0)
-            return Refusal{QStringLiteral("--%1 must be one of %2, not '%3'").arg(name, names.join(u'|'), m_parser.value(name))};
+            return Refusal{QStringLiteral("--%1 must be one of %2, not '%3'")
+                               .arg(name, names.join(u'|'), m_parser.value(name))};
         field = i;
         return std::nullopt;
     }
@@ -141,7 +147,8 @@ private:
             unit = QChar(0x00B0) + unit;
         const ModelInfo& m = m_logic.Model();
         if (channel >= m.channels.channelCount)
-            return Refusal{QStringLiteral("the %1 has no channel %2").arg(m_logic.ModelCode()).arg(channel)};
+            return Refusal{
+                QStringLiteral("the %1 has no channel %2").arg(m_logic.ModelCode()).arg(channel)};
         QStringList units;
         for (const QString& u : m.channels.units[channel])
             if (!u.isEmpty())
@@ -155,10 +162,14 @@ private:
         // every channel's unit.
         if (m.settingsDialog != SettingsDialogKind::General) {
             if (!SelectChannel(m_logic, channel))
-                return Refusal{QStringLiteral("the unit of channel %1 is not a setting of the %2").arg(channel).arg(m_logic.ModelCode())};
+                return Refusal{QStringLiteral("the unit of channel %1 is not a setting of the %2")
+                                   .arg(channel)
+                                   .arg(m_logic.ModelCode())};
             const int listIndex = m_logic.UnitNames().indexOf(unit);
             if (listIndex < 0)
-                return Refusal{QStringLiteral("the unit of channel %1 is not a setting of the %2").arg(channel).arg(m_logic.ModelCode())};
+                return Refusal{QStringLiteral("the unit of channel %1 is not a setting of the %2")
+                                   .arg(channel)
+                                   .arg(m_logic.ModelCode())};
             m_logic.OnUnitSelected(listIndex);
         } else {
             m_logic.Form().unitIndex[channel] = static_cast<std::uint8_t>(index);
@@ -167,21 +178,29 @@ private:
     }
 
     std::optional<Refusal> SetAlarm(const QString& text, AlarmSide side) {
-        const QString option = side == AlarmSide::High ? QStringLiteral("--high-alarm") : QStringLiteral("--low-alarm");
+        const QString option = side == AlarmSide::High ? QStringLiteral("--high-alarm")
+                                                       : QStringLiteral("--low-alarm");
         int channel = 0;
         QString value;
         if (!SplitChannel(text, channel, value))
-            return Refusal{QStringLiteral("%1 needs CH=VALUE or CH=off, not '%2'").arg(option, text)};
+            return Refusal{
+                QStringLiteral("%1 needs CH=VALUE or CH=off, not '%2'").arg(option, text)};
         bool isNumber = false;
         const int number = value.toInt(&isNumber);
         if (value != u"off" && !isNumber)
-            return Refusal{QStringLiteral("%1 needs a whole number or off, not '%2'").arg(option, value)};
+            return Refusal{
+                QStringLiteral("%1 needs a whole number or off, not '%2'").arg(option, value)};
         if (!SelectChannel(m_logic, channel))
-            return Refusal{QStringLiteral("the alarms of channel %1 are not a setting of the %2").arg(channel).arg(m_logic.ModelCode())};
+            return Refusal{QStringLiteral("the alarms of channel %1 are not a setting of the %2")
+                               .arg(channel)
+                               .arg(m_logic.ModelCode())};
         LoggerSettings& f = m_logic.Form();
         const AlarmControls& c = m_logic.Controls();
         if (!(side == AlarmSide::High ? c.highCheck : c.lowCheck))
-            return Refusal{QStringLiteral("%1 is not a setting of channel %2 of the %3").arg(option).arg(channel).arg(m_logic.ModelCode())};
+            return Refusal{QStringLiteral("%1 is not a setting of channel %2 of the %3")
+                               .arg(option)
+                               .arg(channel)
+                               .arg(m_logic.ModelCode())};
         int& enabled = side == AlarmSide::High ? f.highAlarmEnabled : f.lowAlarmEnabled;
         enabled = value == u"off" ? 0 : 1;
         m_logic.OnAlarmCheckClicked(side);
@@ -211,7 +230,8 @@ int RunConfigure(const QStringList& args) {
     AddInstrumentOptions(parser);
     const auto add = [&](const char* name, const char* help, const char* value = nullptr) {
         if (value)
-            parser.addOption({QString::fromLatin1(name), QString::fromLatin1(help), QString::fromLatin1(value)});
+            parser.addOption(
+                {QString::fromLatin1(name), QString::fromLatin1(help), QString::fromLatin1(value)});
         else
             parser.addOption({QString::fromLatin1(name), QString::fromLatin1(help)});
     };
@@ -221,17 +241,24 @@ int RunConfigure(const QStringList& args) {
     add("start", "Start recording automatically or by the logger's button.", "auto|manual");
     add("when-full", "When the memory is full (K63, PHOTOPROBE).", "stop|overwrite");
     add("power-off", "Automatic power-off (K63, PHOTOPROBE).", "on|off");
-    add("unit", "Unit of channel CH (0-based), as 'list' of the catalogue names it; C and F for degrees. Repeatable.", "CH=UNIT");
-    add("high-alarm", "High alarm of channel CH: a whole number switches it on, off switches it off. Repeatable.", "CH=VALUE|off");
+    add("unit",
+        "Unit of channel CH (0-based), as 'list' of the catalogue names it; C and F for degrees. "
+        "Repeatable.",
+        "CH=UNIT");
+    add("high-alarm",
+        "High alarm of channel CH: a whole number switches it on, off switches it off. Repeatable.",
+        "CH=VALUE|off");
     add("low-alarm", "Low alarm of channel CH, likewise. Repeatable.", "CH=VALUE|off");
     add("led", "LED flash cycle (590 family).", "off|10|20|30");
     add("alarm-delay", "Alarm delay in the time unit, 0 to 10000 (590B).", "N");
     add("humidity", "Record humidity (590B).", "yes|no");
     add("dry-run", "Print the settings frame as hexadecimal bytes; send and remember nothing.");
-    if (auto code = ParseCommand(parser, args, QStringLiteral("Writes new settings into a logger.")))
+    if (auto code =
+            ParseCommand(parser, args, QStringLiteral("Writes new settings into a logger.")))
         return *code;
     if (!parser.positionalArguments().isEmpty()) {
-        PrintError(QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
+        PrintError(
+            QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
         return kExitUsage;
     }
     bool failed = false;

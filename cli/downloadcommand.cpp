@@ -3,6 +3,7 @@
 #include "demologgers.h"
 #include "exitcodes.h"
 #include "instrumentchoice.h"
+#include "instrumentopener.h"
 #include "interrupt.h"
 #include "loggerlink.h"
 #include "savecommand.h"
@@ -51,15 +52,18 @@ int RunDownload(const QStringList& args) {
     QCommandLineParser parser;
     AddDemoOption(parser);
     AddInstrumentOptions(parser);
-    parser.addOption({{"o", "output"},
-                      QStringLiteral("Base name of the files written (BASE.AsmData, BASE.xls); default: "
-                                     "model code and local time in the current folder."),
-                      QStringLiteral("BASE")});
+    parser.addOption(
+        {{"o", "output"},
+         QStringLiteral("Base name of the files written (BASE.AsmData, BASE.xls); default: "
+                        "model code and local time in the current folder."),
+         QStringLiteral("BASE")});
     parser.addOption({QStringLiteral("csv"), QStringLiteral("Also write BASE.csv.")});
-    if (auto code = ParseCommand(parser, args, QStringLiteral("Downloads a logger's whole memory and saves it.")))
+    if (auto code = ParseCommand(parser, args,
+                                 QStringLiteral("Downloads a logger's whole memory and saves it.")))
         return *code;
     if (!parser.positionalArguments().isEmpty()) {
-        PrintError(QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
+        PrintError(
+            QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
         return kExitUsage;
     }
     bool failed = false;
@@ -77,7 +81,8 @@ int RunDownload(const QStringList& args) {
         PrintErr(link.OpenError());
         return kExitPort;
     }
-    PrintErr(QStringLiteral("Downloading %1 on %2").arg(choice.record->InstrumentName(), link.Record().devicePath.isEmpty() ? QString::number(choice.record->comPort) : link.Record().devicePath));
+    PrintErr(QStringLiteral("Downloading %1 on %2")
+                 .arg(choice.record->InstrumentName(), DevicePathOf(link.Record())));
     InterruptGuard interrupt([&link] { link.Interrupt(); });
     CDataloggerDoc doc;
     const auto outcome = link.Download(doc, true);
@@ -92,9 +97,9 @@ int RunDownload(const QStringList& args) {
             PrintError(text);
         return ExitCodeOf(*outcome);
     }
-    const QString base = parser.isSet("output")
-                             ? parser.value("output")
-                             : QDir::current().filePath(DefaultSaveBaseName(doc.m_instrumentName, CurrentLocalTime()));
+    const QString base = parser.isSet("output") ? parser.value("output")
+                                                : QDir::current().filePath(DefaultSaveBaseName(
+                                                      doc.m_instrumentName, CurrentLocalTime()));
     if (base.isEmpty()) {
         PrintError(QStringLiteral("empty output name"));
         return kExitUsage;

@@ -4,6 +4,7 @@
 #include "exitcodes.h"
 #include "savecommand.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace qdl::cli {
@@ -11,9 +12,12 @@ namespace qdl::cli {
 int RunExport(const QStringList& args) {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The .AsmData data file."));
-    parser.addOption({{"o", "output"}, QStringLiteral("The file to write; default: the data file's name with "
-                                                      "the format's extension."), QStringLiteral("OUT")});
-    parser.addOption({QStringLiteral("format"), QStringLiteral("xls (tab-separated UTF-16 text) or csv."),
+    parser.addOption({{"o", "output"},
+                      QStringLiteral("The file to write; default: the data file's name with "
+                                     "the format's extension."),
+                      QStringLiteral("OUT")});
+    parser.addOption({QStringLiteral("format"),
+                      QStringLiteral("xls (tab-separated UTF-16 text) or csv."),
                       QStringLiteral("xls|csv"), QStringLiteral("xls")});
     if (auto code = ParseCommand(parser, args, QStringLiteral("Exports a data file as text.")))
         return *code;
@@ -42,7 +46,8 @@ int RunExport(const QStringList& args) {
         PrintError(QStringLiteral("%1: %2").arg(path, loaded.message));
         return kExitFile;
     }
-    const FileResult written = format == u"csv" ? SaveCsvExport(doc, out) : SaveTextExport(doc, out);
+    const FileResult written =
+        format == u"csv" ? SaveCsvExport(doc, out) : SaveTextExport(doc, out);
     if (!written.ok) {
         PrintError(written.message);
         return kExitFile;

@@ -9,9 +9,11 @@
 namespace qdl::cli {
 
 void AddInstrumentOptions(QCommandLineParser& parser) {
-    parser.addOption({QStringLiteral("instrument"), QStringLiteral("The logger MODEL_SERIAL, as 'list' shows it."),
+    parser.addOption({QStringLiteral("instrument"),
+                      QStringLiteral("The logger MODEL_SERIAL, as 'list' shows it."),
                       QStringLiteral("MODEL_SERIAL")});
-    parser.addOption({QStringLiteral("port"), QStringLiteral("The logger's port: its number n (ttyUSBn) or device path."),
+    parser.addOption({QStringLiteral("port"),
+                      QStringLiteral("The logger's port: its number n (ttyUSBn) or device path."),
                       QStringLiteral("N|PATH")});
 }
 
@@ -31,7 +33,8 @@ Choice ChooseInstrument(const QCommandLineParser& parser) {
     const auto found = ScanInstruments(SysfsRoot());
     if (!found || found->empty()) {
         choice.exitCode = kExitNoInstrument;
-        choice.error = QStringLiteral("no logger found (is it plugged in? try 'datalogger-cli list')");
+        choice.error =
+            QStringLiteral("no logger found (is it plugged in? try 'datalogger-cli list')");
         return choice;
     }
     const std::vector<InstrumentRecord>& list = *found;

@@ -39,7 +39,9 @@ int RunList(const QStringList& args) {
                                     {"devicePath", DevicePathOf(r)},
                                     {"lineSpeed", speed}});
         } else {
-            PrintOut(QStringLiteral("%1\t%2\t%3\t%4\t%5").arg(e.treeText, r.modelCode, r.serialNumber, DevicePathOf(r)).arg(speed));
+            PrintOut(QStringLiteral("%1\t%2\t%3\t%4\t%5")
+                         .arg(e.treeText, r.modelCode, r.serialNumber, DevicePathOf(r))
+                         .arg(speed));
         }
     }
     if (json)

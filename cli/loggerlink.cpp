@@ -9,7 +9,8 @@ namespace qdl::cli {
 
 LoggerLink::LoggerLink(QObject* parent)
     : QObject(parent), m_timers([this](int id) { m_session.OnTimer(id); }),
-      m_session(SessionHost{*this, m_timers, *this, m_progress, *this, [this] { return Open(m_record); }}) {}
+      m_session(SessionHost{*this, m_timers, *this, m_progress, *this,
+                            [this] { return Open(m_record); }}) {}
 
 LoggerLink::~LoggerLink() {
     // No reader callback runs once the port is closed.
@@ -20,8 +21,10 @@ bool LoggerLink::Open(const InstrumentRecord& record) {
     m_port.Close();
     m_record = record;
     const QString path = DevicePathOf(m_record);
-    if (!m_port.Open(path, static_cast<std::uint32_t>(m_record.Model() ? m_record.Model()->lineSpeed : 115200),
-                     2, 8, 0, 0)) {
+    if (!m_port.Open(
+            path,
+            static_cast<std::uint32_t>(m_record.Model() ? m_record.Model()->lineSpeed : 115200), 2,
+            8, 0, 0)) {
         m_openErrno = m_port.LastError();
         m_openError = OpenFailureMessage(path, m_openErrno);
         return false;
@@ -29,7 +32,8 @@ bool LoggerLink::Open(const InstrumentRecord& record) {
     FillOnOpening(m_record);
     // The reader hands every chunk to the event loop, where the session runs.
     m_port.SetReceiveCallback([this](std::span<const std::uint8_t> chunk) {
-        QByteArray copy(reinterpret_cast<const char*>(chunk.data()), static_cast<qsizetype>(chunk.size()));
+        QByteArray copy(reinterpret_cast<const char*>(chunk.data()),
+                        static_cast<qsizetype>(chunk.size()));
         QMetaObject::invokeMethod(
             this,
             [this, copy] {
@@ -40,7 +44,8 @@ bool LoggerLink::Open(const InstrumentRecord& record) {
     });
     // A hang-up of the port is this program's news of an unplugged logger.
     m_port.SetEndedCallback([this](int) {
-        QMetaObject::invokeMethod(this, [this] { m_session.OnDeviceRemoval(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { m_session.OnDeviceRemoval(); }, Qt::QueuedConnection);
     });
     m_session.SetInstrument(&m_record);
     m_session.OnInstrumentOpened();
@@ -62,7 +67,8 @@ std::optional<DownloadOutcome> LoggerLink::Download(CDataloggerDoc& doc, bool sh
     return m_outcome;
 }
 
-std::optional<QString> LoggerLink::SendSettings(std::span<const std::uint8_t> frame, int timeoutMs) {
+std::optional<QString> LoggerLink::SendSettings(std::span<const std::uint8_t> frame,
+                                                int timeoutMs) {
     const qsizetype before = m_messages.size();
     QEventLoop loop;
     m_loop = &loop;
@@ -95,7 +101,8 @@ void LoggerLink::ShowMessage(const QString& text, MessageIcon) {
 void LoggerLink::RequestNewDocument() {
     // The command line has one document; it claims every download.
     QMetaObject::invokeMethod(
-        this, [this] {
+        this,
+        [this] {
             if (m_doc)
                 m_session.ClaimNewDocument(*m_doc);
             QuitWhenDone();

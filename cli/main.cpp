@@ -34,7 +34,8 @@ int main(int argc, char* argv[]) {
     const bool demoFirst = !args.isEmpty() && args.first() == u"--demo";
     if (demoFirst)
         args.removeFirst();
-    if (args.isEmpty() || args.first() == u"--help" || args.first() == u"-h" || args.first() == u"help") {
+    if (args.isEmpty() || args.first() == u"--help" || args.first() == u"-h" ||
+        args.first() == u"help") {
         QTextStream(args.isEmpty() ? stderr : stdout) << kUsage;
         return args.isEmpty() ? kExitUsage : kExitOk;
     }

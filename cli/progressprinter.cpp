@@ -44,8 +44,8 @@ void ProgressPrinter::Print(bool) {
         const int filled = static_cast<int>(fraction * kWidth);
         const QString bar = QString(filled, u'#') + QString(kWidth - filled, u'.');
         std::fprintf(stderr, "\r[%s] %3d%%  %u/%u bytes  %.1f kB/s  %.0f s left ",
-                     bar.toLatin1().constData(), static_cast<int>(fraction * 100), m_position - m_low,
-                     m_high - m_low, rate / 1000, left);
+                     bar.toLatin1().constData(), static_cast<int>(fraction * 100),
+                     m_position - m_low, m_high - m_low, rate / 1000, left);
         std::fflush(stderr);
         return;
     }
@@ -53,8 +53,8 @@ void ProgressPrinter::Print(bool) {
     if (tenth == m_lastTenth)
         return;
     m_lastTenth = tenth;
-    std::fprintf(stderr, "progress %3d%% %u/%u bytes %.1f kB/s %.0f s left\n", tenth * 10, m_position - m_low,
-                 m_high - m_low, rate / 1000, left);
+    std::fprintf(stderr, "progress %3d%% %u/%u bytes %.1f kB/s %.0f s left\n", tenth * 10,
+                 m_position - m_low, m_high - m_low, rate / 1000, left);
 }
 
 } // namespace qdl::cli

@@ -15,23 +15,31 @@ namespace {
 QJsonObject SummaryJson(const SegmentSummary& s, std::uint32_t segment) {
     QJsonArray channels;
     for (const SummaryChannel& c : s.channels) {
-        QJsonObject o{{"channel", c.label}, {"name", c.name},       {"maximum", c.maximum},
-                      {"minimum", c.minimum}, {"average", c.average}};
+        QJsonObject o{{"channel", c.label},
+                      {"name", c.name},
+                      {"maximum", c.maximum},
+                      {"minimum", c.minimum},
+                      {"average", c.average}};
         if (!c.highAlarm.isEmpty())
             o["highAlarm"] = c.highAlarm;
         if (!c.lowAlarm.isEmpty())
             o["lowAlarm"] = c.lowAlarm;
         channels.append(o);
     }
-    return {{"segment", int(segment + 1)},         {"samplingRate", s.samplingRate.trimmed()},
-            {"samples", s.samples.trimmed()},      {"startTime", s.startTime.trimmed()},
-            {"endTime", s.endTime.trimmed()},      {"logTime", s.logTime.trimmed()},
+    return {{"segment", int(segment + 1)},
+            {"samplingRate", s.samplingRate.trimmed()},
+            {"samples", s.samples.trimmed()},
+            {"startTime", s.startTime.trimmed()},
+            {"endTime", s.endTime.trimmed()},
+            {"logTime", s.logTime.trimmed()},
             {"channels", channels}};
 }
 
 void PrintSummary(const SegmentSummary& s, std::uint32_t segment, std::uint32_t segments) {
-    PrintOut(segments > 1 ? QStringLiteral("%1 (segment %2 of %3)").arg(s.title).arg(segment + 1).arg(segments)
-                          : s.title);
+    PrintOut(
+        segments > 1
+            ? QStringLiteral("%1 (segment %2 of %3)").arg(s.title).arg(segment + 1).arg(segments)
+            : s.title);
     PrintOut(QStringLiteral("Sampling rate:") + s.samplingRate);
     PrintOut(QStringLiteral("Samples:") + s.samples);
     PrintOut(QStringLiteral("Start Time:") + s.startTime);
@@ -55,7 +63,8 @@ void PrintSummary(const SegmentSummary& s, std::uint32_t segment, std::uint32_t 
 int RunShow(const QStringList& args) {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The .AsmData data file."));
-    parser.addOption({QStringLiteral("segment"), QStringLiteral("Only segment K (1 is the first)."), QStringLiteral("K")});
+    parser.addOption({QStringLiteral("segment"), QStringLiteral("Only segment K (1 is the first)."),
+                      QStringLiteral("K")});
     parser.addOption({QStringLiteral("json"), QStringLiteral("Print the summary as JSON.")});
     if (auto code = ParseCommand(parser, args, QStringLiteral("Shows the summary of a data file.")))
         return *code;
@@ -86,8 +95,10 @@ int RunShow(const QStringList& args) {
         QJsonArray list;
         for (std::uint32_t s = first; s < last; ++s)
             list.append(SummaryJson(MakeSegmentSummary(doc, s), s));
-        const QJsonObject root{{"instrument", doc.m_instrumentName}, {"segmentCount", int(segments)},
-                               {"sampleCount", double(doc.SampleCount())}, {"segments", list}};
+        const QJsonObject root{{"instrument", doc.m_instrumentName},
+                               {"segmentCount", int(segments)},
+                               {"sampleCount", double(doc.SampleCount())},
+                               {"segments", list}};
         PrintOut(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)).trimmed());
         return kExitOk;
     }
