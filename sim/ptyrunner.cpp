@@ -338,8 +338,8 @@ void PtyRunner::Serve() {
                 const ssize_t n = ::read(s->master.Get(), buffer.data(), buffer.size());
                 if (n > 0) {
                     sh.lastReceived = Clock::now();
-                    if (s == sh.current.get())
-                        sh.keeper.Reset(); // the program has the port open now
+                    if (s == sh.current.get() && sh.keeper.Valid())
+                        ::ioctl(sh.keeper.Get(), TIOCNXCL); // see the header
                     Reply reply;
                     std::vector<FrameRecord> fresh;
                     {
@@ -408,11 +408,18 @@ void PtyRunner::Serve() {
             }
         }
 
-        // The program closed the port: retire that pseudo-terminal and put a fresh one
-        // behind the link for its next open.
+        // The program closed the port: hold the slave again until its next open, or,
+        // when the slave refuses, put a fresh pseudo-terminal behind the link.
         for (Session* s : hungUp) {
             if (s != sh.current.get()) {
                 std::erase_if(sh.retiring, [s](const auto& r) { return r.get() == s; });
+                continue;
+            }
+            UniqueFd again(
+                ::open(QFile::encodeName(s->slavePath).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+            if (again.Valid()) {
+                MakeRaw(again.Get(), sh.lineSpeed);
+                sh.keeper = std::move(again);
                 continue;
             }
             QString error;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -20,9 +21,12 @@ class PtyClient {
 public:
     static constexpr int kPatienceMs = 5000;
 
-    explicit PtyClient(const QString& path)
+    // exclusive: as the program's port opens, with TIOCEXCL.
+    explicit PtyClient(const QString& path, bool exclusive = false)
         : m_fd(::open(QFile::encodeName(path).constData(),
                       O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {
+        if (m_fd >= 0 && exclusive)
+            ::ioctl(m_fd, TIOCEXCL);
         termios t{};
         if (m_fd >= 0 && ::tcgetattr(m_fd, &t) == 0) {
             ::cfmakeraw(&t);

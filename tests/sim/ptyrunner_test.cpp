@@ -67,9 +67,11 @@ TEST_F(PtyRunnerTest, ProgramOnTheLinkDownloadsTheMemory) {
     EXPECT_TRUE(m_runner->Log().Violations().empty());
 }
 
+// A pty slave keeps its exclusive flag while the master lives; a real tty drops it at the
+// last close, so an exclusive port must open again after it was closed.
 TEST_F(PtyRunnerTest, ReopenAfterCloseIsServed) {
     for (int round = 0; round < 3; ++round) {
-        PtyClient client(LinkPath());
+        PtyClient client(LinkPath(), true);
         ASSERT_TRUE(client.IsOpen()) << round;
         ASSERT_TRUE(client.Write(StatusRequest(Model())));
         EXPECT_EQ(client.Read(29).size(), 29u) << round;

@@ -42,7 +42,11 @@ Download RunDownload(sim::LoggerEmulator& emulator, const QString& serial) {
     d.statusAnswer.assign(answer.begin(), answer.begin() + 4);
     d.header.assign(answer.begin() + 4, answer.end());
     const auto blockSize = static_cast<std::uint16_t>(answer[2] | (answer[3] << 8));
-    d.decoded = DecodeHeader(d.header, d.record, blockSize);
+    // Decoded from a receive buffer as the program keeps one: larger than the answer.
+    std::vector<std::uint8_t> rxBuffer(4100, 0);
+    std::copy(d.header.begin(), d.header.end(), rxBuffer.begin());
+    d.decoded = DecodeHeader(std::span(rxBuffer).first(std::max<std::size_t>(d.header.size(), 8)),
+                             d.record, blockSize);
     if (d.decoded.status != DecodeStatus::Ok)
         return d;
     int block = d.decoded.firstBlock;
