@@ -12,8 +12,10 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,6 +23,8 @@ namespace qdl::sim {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr auto kDrainRecheck = std::chrono::milliseconds(2);
+constexpr auto kDrainPatience = std::chrono::seconds(2);
 
 class UniqueFd {
 public:
@@ -118,6 +122,25 @@ struct PtyRunner::Shared {
     Clock::time_point lastReceived{};
     bool unplugWhenDrained = false;
     int lineSpeed = 115200;
+    // Before an unplug the runner lets the program read the last answer: a hang-up
+    // discards what the slave has not read yet. It watches the slave's input queue
+    // until it is empty, but no longer than kDrainPatience.
+    std::optional<Clock::time_point> drainDeadline;
+    UniqueFd drainProbe;
+
+    bool AnswerDelivered(Clock::time_point now) {
+        if (!drainDeadline) {
+            drainDeadline = now + kDrainPatience;
+            if (current && !keeper.Valid())
+                drainProbe = UniqueFd(::open(QFile::encodeName(current->slavePath).constData(),
+                                             O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+        }
+        const int probe = keeper.Valid() ? keeper.Get() : drainProbe.Get();
+        int unread = 0;
+        if (probe < 0 || ::ioctl(probe, FIONREAD, &unread) != 0)
+            return true;
+        return unread == 0 || now >= *drainDeadline;
+    }
 
     std::unique_ptr<Session> OpenPty(QString* error) {
         auto s = std::make_unique<Session>();
@@ -231,24 +254,22 @@ void PtyRunner::WithEmulator(const std::function<void(LoggerEmulator&)>& f) {
 }
 
 // Closing every master descriptor is what the program's port sees as the hang-up of a
-// removed bridge; then the sysfs entry and the link go, as the kernel removes its nodes.
+// removed bridge. The sysfs entry and the link go first, so whoever reacts to the
+// hang-up already finds the logger gone.
 void PtyRunner::HangUp() {
     Shared& sh = *m_shared;
     sh.plugged = false;
-    QString slave;
-    if (sh.current)
-        slave = sh.current->slavePath;
+    sh.sysfs.reset();
+    if (!m_options.linkPath.isEmpty() && sh.current) {
+        // Only our own link is removed.
+        if (QFileInfo(m_options.linkPath).isSymLink() &&
+            QFile::symLinkTarget(m_options.linkPath) == sh.current->slavePath)
+            ::unlink(QFile::encodeName(m_options.linkPath).constData());
+    }
     sh.current.reset();
     sh.retiring.clear();
     sh.keeper.Reset();
-    sh.sysfs.reset();
-    if (!m_options.linkPath.isEmpty() && !slave.isEmpty()) {
-        const QByteArray link = QFile::encodeName(m_options.linkPath);
-        // Only our own link is removed.
-        if (QFileInfo(m_options.linkPath).isSymLink() &&
-            QFile::symLinkTarget(m_options.linkPath) == slave)
-            ::unlink(link.constData());
-    }
+    sh.drainProbe.Reset();
 }
 
 void PtyRunner::Serve() {
@@ -284,6 +305,8 @@ void PtyRunner::Serve() {
             if (sh.emulator && sh.emulator->HasPartialFrame())
                 consider(sh.lastReceived + LoggerEmulator::kInterFrameSilence);
         }
+        if (sh.drainDeadline)
+            consider(std::min(now + kDrainRecheck, *sh.drainDeadline));
         timespec ts{};
         timespec* timeout = nullptr;
         if (deadline) {
@@ -315,8 +338,8 @@ void PtyRunner::Serve() {
                 const ssize_t n = ::read(s->master.Get(), buffer.data(), buffer.size());
                 if (n > 0) {
                     sh.lastReceived = Clock::now();
-                    if (s == sh.current.get())
-                        sh.keeper.Reset(); // the program has the port open now
+                    if (s == sh.current.get() && sh.keeper.Valid())
+                        ::ioctl(sh.keeper.Get(), TIOCNXCL); // see the header
                     Reply reply;
                     std::vector<FrameRecord> fresh;
                     {
@@ -379,17 +402,24 @@ void PtyRunner::Serve() {
             bool drained = true;
             for (Session* s : sessions)
                 drained = drained && s->queue.empty();
-            if (drained) {
+            if (drained && sh.AnswerDelivered(after)) {
                 HangUp();
                 return;
             }
         }
 
-        // The program closed the port: retire that pseudo-terminal and put a fresh one
-        // behind the link for its next open.
+        // The program closed the port: hold the slave again until its next open, or,
+        // when the slave refuses, put a fresh pseudo-terminal behind the link.
         for (Session* s : hungUp) {
             if (s != sh.current.get()) {
                 std::erase_if(sh.retiring, [s](const auto& r) { return r.get() == s; });
+                continue;
+            }
+            UniqueFd again(
+                ::open(QFile::encodeName(s->slavePath).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+            if (again.Valid()) {
+                MakeRaw(again.Get(), sh.lineSpeed);
+                sh.keeper = std::move(again);
                 continue;
             }
             QString error;

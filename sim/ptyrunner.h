@@ -3,12 +3,17 @@
 // fake sysfs entry makes discovery list it. Unplugging hangs the line up exactly as a
 // removed USB bridge does and removes the entry and the link.
 //
-// The slave side: a pty master reads EIO (and polls POLLHUP) while no slave is open, so
-// the runner keeps its own slave descriptor open from creation until the first bytes
-// arrive from the program, which proves the program has the port open. When the program
-// later closes its last descriptor, the runner puts a fresh pseudo-terminal behind the
-// same link, as the kernel frees a real tty at its last close (this also drops the
-// exclusive-use flag, which a pty slave otherwise keeps while its master lives).
+// The slave side: a pty master reads EIO (and polls POLLHUP) while no slave is open, and
+// a pty slave keeps its exclusive-use flag (TIOCEXCL) after its last close for as long as
+// the master lives, where a real tty drops it: the program's reopen after a close would
+// fail with EBUSY (for users other than root). So the runner keeps its own slave
+// descriptor open for the whole time the logger is plugged: the master never reads EIO,
+// the raw settings stay, and through that descriptor the runner clears the exclusive
+// flag whenever bytes arrive. The port is therefore exclusive from the program's open
+// to its first frame only, and a program that opens exclusively and closes without
+// sending anything leaves the port busy for others until the next plug. Should the
+// runner's descriptor ever be lost, it opens the slave again or, failing that, puts a
+// fresh pseudo-terminal behind the same link.
 #pragma once
 
 #include "loggeremulator.h"
