@@ -4,6 +4,13 @@
 
 namespace qdl {
 
+DateTime CurrentLocalTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
 DateTime AddSecondsLocal(const DateTime& start, std::int64_t seconds) {
     std::tm tm{};
     tm.tm_year = start.year - 1900;

@@ -16,6 +16,9 @@ struct DateTime {
     bool operator==(const DateTime&) const = default;
 };
 
+// The local time now.
+DateTime CurrentLocalTime();
+
 // start, taken as local time, plus a number of seconds, in local time again.
 DateTime AddSecondsLocal(const DateTime& start, std::int64_t seconds);
 

@@ -24,13 +24,6 @@ QString DefaultSaveBaseName(QStringView instrumentName, const DateTime& t) {
                                                        t.month, t.day, t.hour, t.minute, t.second);
 }
 
-DateTime CurrentLocalTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-}
-
 namespace {
 
 template <typename Write> FileResult SaveOne(const QString& path, Write write) {

@@ -18,7 +18,6 @@ inline constexpr char16_t kTextExportSuffix[] = u".xls";
 // " %y-%m-%d %H.%M.%S", e.g. "W4 15-03-12 14.05.33". Characters that could name another
 // folder or end the name ("/", "\", control characters) become "_".
 QString DefaultSaveBaseName(QStringView instrumentName, const DateTime& localTime);
-DateTime CurrentLocalTime();
 
 // Any text made safe as one file-name component (see DefaultSaveBaseName).
 QString SafeFileNamePart(QStringView text);

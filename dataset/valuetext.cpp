@@ -14,7 +14,9 @@ namespace qdl {
 namespace {
 
 // FormatValue's "%.2f".
-char* FixedTwo(double v, char* out, char* last) { return FormatFixed(v, 2, out, last); }
+char* FixedTwo(double v, char* out, char* last) {
+    return FormatFixed(v, 2, out, last);
+}
 
 } // namespace
 

@@ -78,7 +78,9 @@ struct FrameCase {
     std::vector<int> expected;
 };
 
-void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SettingsFrameTest : public ::testing::TestWithParam<FrameCase> {};
 
