@@ -37,6 +37,8 @@ bool LoggerLink::Open(const InstrumentRecord& record) {
         QMetaObject::invokeMethod(
             this,
             [this, copy] {
+                if (m_silence.isActive())
+                    m_silence.start();
                 m_session.OnReceive({reinterpret_cast<const std::uint8_t*>(copy.constData()),
                                      static_cast<std::size_t>(copy.size())});
             },
@@ -52,15 +54,25 @@ bool LoggerLink::Open(const InstrumentRecord& record) {
     return true;
 }
 
-std::optional<DownloadOutcome> LoggerLink::Download(CDataloggerDoc& doc, bool showProgress) {
+std::optional<DownloadOutcome> LoggerLink::Download(CDataloggerDoc& doc, bool showProgress,
+                                                    int silenceMs) {
     m_doc = &doc;
     m_outcome.reset();
     m_built = false;
     m_progress.SetVisible(showProgress);
     QEventLoop loop;
     m_loop = &loop;
+    m_silence.setSingleShot(true);
+    m_silence.callOnTimeout(&loop, [this, &loop] {
+        if (!m_outcome)
+            m_outcome = DownloadOutcome::Abandoned;
+        loop.quit();
+    });
+    m_silence.start(silenceMs);
     QTimer::singleShot(0, this, [this] { m_session.OnReadData(); });
     loop.exec();
+    m_silence.stop();
+    m_silence.disconnect();
     m_loop = nullptr;
     if (m_interrupted)
         return std::nullopt;

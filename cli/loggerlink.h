@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <optional>
 
 namespace qdl::cli {
@@ -30,8 +31,11 @@ public:
     int OpenErrno() const { return m_openErrno; }
     InstrumentRecord& Record() { return m_record; }
 
-    // Runs a whole download; the outcome, or nullopt when interrupted.
-    std::optional<DownloadOutcome> Download(CDataloggerDoc& doc, bool showProgress);
+    // Runs a whole download; the outcome, or nullopt when interrupted. A logger that
+    // stays silent for silenceMs (no repeat brings back a lost status answer) ends it as
+    // abandoned.
+    std::optional<DownloadOutcome> Download(CDataloggerDoc& doc, bool showProgress,
+                                            int silenceMs = 20000);
     // Sends a settings frame and waits for the logger's acknowledgement. Returns the
     // status message shown for it, or nullopt when none came (or interrupted).
     std::optional<QString> SendSettings(std::span<const std::uint8_t> frame, int timeoutMs);
@@ -65,6 +69,7 @@ private:
     int m_openErrno = 0;
 
     QEventLoop* m_loop = nullptr;
+    QTimer m_silence;
     CDataloggerDoc* m_doc = nullptr;
     std::optional<DownloadOutcome> m_outcome;
     bool m_built = false;
