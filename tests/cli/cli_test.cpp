@@ -241,7 +241,7 @@ TEST_P(DryRunFrame, PrintsTheFrameAndWritesNothing) {
         EXPECT_EQ(frame[static_cast<std::size_t>(at)], value)
             << "byte " << at << ": " << line.toStdString();
     for (const auto& [at, mask, set] : c.bits)
-        EXPECT_EQ((frame[static_cast<std::size_t>(at)] & mask) == (set ? mask : 0), true)
+        EXPECT_EQ(frame[static_cast<std::size_t>(at)] & mask, set ? mask : 0)
             << "byte " << at << " mask " << int(mask) << ": " << line.toStdString();
     // A dry run sends nothing and remembers nothing.
     EXPECT_TRUE(cli.Files().isEmpty()) << cli.Files().join(u' ').toStdString();
@@ -369,6 +369,15 @@ const FailureCase kFailures[] = {
      {"--demo", "configure", "--instrument", "590QX_00005", "--date-format", "ydm"},
      kExitUsage,
      "--date-format"},
+    {"AlarmDelayOutOfRange",
+     {"--demo", "configure", "--instrument", "590B_00007", "--alarm-delay", "20000"},
+     kExitSettings,
+     "Enter an integer between 0 and 10000."},
+    {"HighAlarmUnderLow",
+     {"--demo", "configure", "--instrument", "590QX_00005", "--high-alarm", "0=5", "--low-alarm",
+      "0=10"},
+     kExitSettings,
+     "High alarm must be larger than low alarm!"},
     {"SettingsOfW2",
      {"--demo", "configure", "--instrument", "W2_00002"},
      kExitUsage,
