@@ -322,6 +322,17 @@ INSTANTIATE_TEST_SUITE_P(Demo, AutoStart, ::testing::ValuesIn(kAutoStart), [](co
     return QString::fromLatin1(info.param.instrument).remove(u'_').toStdString();
 });
 
+TEST_F(CliTest, InterruptedDownloadWritesNothing) {
+    // Paced, the W4's memory takes many seconds: long enough to be interrupted.
+    const CliRun r = cli.RunAndInterrupt(
+        {"--demo", "download", "--instrument", "W4_00003", "-o", cli.Path("w4")},
+        {"DATALOGGER_DEMO_PACING=1"}, QStringLiteral("progress"));
+    EXPECT_EQ(r.exitCode, kExitInterrupted) << Describe(r);
+    EXPECT_TRUE(r.err.contains("interrupted; nothing written")) << Describe(r);
+    EXPECT_TRUE(r.out.isEmpty()) << Describe(r);
+    EXPECT_TRUE(cli.Files().isEmpty()) << cli.Files().join(u' ').toStdString();
+}
+
 struct FailureCase {
     const char* label;
     QStringList args;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace qdl::testing {
@@ -10,6 +11,16 @@ namespace qdl::testing {
 CliRunner::CliRunner() : m_dir(QDir::tempPath() + QStringLiteral("/qdl-cli-test-XXXXXX")) {}
 
 CliRun CliRunner::Run(const QStringList& args, const QStringList& extraEnvironment) const {
+    return Execute(args, extraEnvironment, {});
+}
+
+CliRun CliRunner::RunAndInterrupt(const QStringList& args, const QStringList& extraEnvironment,
+                                  const QString& cue) const {
+    return Execute(args, extraEnvironment, cue);
+}
+
+CliRun CliRunner::Execute(const QStringList& args, const QStringList& extraEnvironment,
+                          const QString& cue) const {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Whatever the caller's shell points at, the program sees only this test's folder.
@@ -28,6 +39,14 @@ CliRun CliRunner::Run(const QStringList& args, const QStringList& extraEnvironme
         return run;
     }
     process.closeWriteChannel();
+    QByteArray err;
+    if (!cue.isEmpty()) {
+        process.setReadChannel(QProcess::StandardError);
+        while (!QString::fromUtf8(err).contains(cue) && process.waitForReadyRead(120000))
+            err += process.readAllStandardError();
+        if (process.state() == QProcess::Running)
+            ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    }
     if (!process.waitForFinished(120000)) {
         process.kill();
         process.waitForFinished(5000);
@@ -35,7 +54,7 @@ CliRun CliRunner::Run(const QStringList& args, const QStringList& extraEnvironme
         return run;
     }
     run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
+    run.err = QString::fromUtf8(err + process.readAllStandardError());
     if (process.exitStatus() == QProcess::NormalExit)
         run.exitCode = process.exitCode();
     return run;

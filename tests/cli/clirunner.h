@@ -21,12 +21,18 @@ public:
     bool IsValid() const { return m_dir.isValid(); }
 
     CliRun Run(const QStringList& args, const QStringList& extraEnvironment = {}) const;
+    // Runs the program and sends it SIGINT (Ctrl+C) once its stderr shows `cue`.
+    CliRun RunAndInterrupt(const QStringList& args, const QStringList& extraEnvironment,
+                           const QString& cue) const;
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
     // Names in the folder, sorted.
     QStringList Files() const;
 
 private:
+    CliRun Execute(const QStringList& args, const QStringList& extraEnvironment,
+                   const QString& cue) const;
+
     QTemporaryDir m_dir;
 };
 
