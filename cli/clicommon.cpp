@@ -1,12 +1,21 @@
 #include "clicommon.h"
 
 #include "demologgers.h"
+#include "demostate.h"
 #include "exitcodes.h"
 
 #include <QTextStream>
 #include <cstdio>
 
 namespace qdl::cli {
+
+namespace {
+
+// Set to 1, the demo loggers answer at their models' line speeds (for measurements);
+// by default they answer at once.
+constexpr char kDemoPacingVariable[] = "DATALOGGER_DEMO_PACING";
+
+} // namespace
 
 void PrintOut(const QString& text) {
     QTextStream out(stdout);
@@ -39,20 +48,26 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& a
 }
 
 void AddDemoOption(QCommandLineParser& parser) {
-    parser.addOption({QStringLiteral("demo"),
-                      QStringLiteral("Use emulated loggers of every model instead of hardware.")});
+    parser.addOption(
+        {QStringLiteral("demo"),
+         QStringLiteral("Use emulated loggers of every model instead of hardware; they keep "
+                        "the settings written to them from one command to the "
+                        "next.")});
 }
 
 std::unique_ptr<sim::DemoLoggers> StartDemoIfAsked(const QCommandLineParser& parser, bool& failed) {
     failed = false;
     if (!parser.isSet(QStringLiteral("demo")))
         return nullptr;
-    auto demo = std::make_unique<sim::DemoLoggers>();
+    sim::DemoOptions options;
+    options.pacing = qEnvironmentVariableIntValue(kDemoPacingVariable) == 1;
+    auto demo = std::make_unique<sim::DemoLoggers>(options);
     if (!demo->IsValid()) {
         PrintError(QStringLiteral("cannot start the demo loggers: ") + demo->ErrorText());
         failed = true;
         return nullptr;
     }
+    RestoreDemoState(*demo);
     return demo;
 }
 

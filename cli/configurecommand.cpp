@@ -2,6 +2,7 @@
 #include "coldchainsettingslogic.h"
 #include "commands.h"
 #include "demologgers.h"
+#include "demostate.h"
 #include "exitcodes.h"
 #include "inifile.h"
 #include "instrumentchoice.h"
@@ -147,29 +148,32 @@ private:
             unit = QChar(0x00B0) + unit;
         const ModelInfo& m = m_logic.Model();
         if (channel >= m.channels.channelCount)
-            return Refusal{
-                QStringLiteral("the %1 has no channel %2").arg(m_logic.ModelCode()).arg(channel)};
+            return Refusal{QStringLiteral("--unit: the %1 has no channel %2")
+                               .arg(m_logic.ModelCode())
+                               .arg(channel)};
         QStringList units;
         for (const QString& u : m.channels.units[channel])
             if (!u.isEmpty())
                 units << u;
         const int index = units.indexOf(unit);
         if (index < 0)
-            return Refusal{QStringLiteral("channel %1 (%2) offers the units %3, not '%4'")
+            return Refusal{QStringLiteral("--unit: channel %1 (%2) offers the units %3, not '%4'")
                                .arg(channel)
                                .arg(m.channels.names[channel], units.join(u", "), unit)};
         // The 590 family sets units through its channel list; the general dialog keeps
         // every channel's unit.
         if (m.settingsDialog != SettingsDialogKind::General) {
             if (!SelectChannel(m_logic, channel))
-                return Refusal{QStringLiteral("the unit of channel %1 is not a setting of the %2")
-                                   .arg(channel)
-                                   .arg(m_logic.ModelCode())};
+                return Refusal{
+                    QStringLiteral("--unit: the unit of channel %1 is not a setting of the %2")
+                        .arg(channel)
+                        .arg(m_logic.ModelCode())};
             const int listIndex = m_logic.UnitNames().indexOf(unit);
             if (listIndex < 0)
-                return Refusal{QStringLiteral("the unit of channel %1 is not a setting of the %2")
-                                   .arg(channel)
-                                   .arg(m_logic.ModelCode())};
+                return Refusal{
+                    QStringLiteral("--unit: the unit of channel %1 is not a setting of the %2")
+                        .arg(channel)
+                        .arg(m_logic.ModelCode())};
             m_logic.OnUnitSelected(listIndex);
         } else {
             m_logic.Form().unitIndex[channel] = static_cast<std::uint8_t>(index);
@@ -191,9 +195,11 @@ private:
             return Refusal{
                 QStringLiteral("%1 needs a whole number or off, not '%2'").arg(option, value)};
         if (!SelectChannel(m_logic, channel))
-            return Refusal{QStringLiteral("the alarms of channel %1 are not a setting of the %2")
-                               .arg(channel)
-                               .arg(m_logic.ModelCode())};
+            return Refusal{
+                QStringLiteral("%1: the alarms of channel %2 are not a setting of the %3")
+                    .arg(option)
+                    .arg(channel)
+                    .arg(m_logic.ModelCode())};
         LoggerSettings& f = m_logic.Form();
         const AlarmControls& c = m_logic.Controls();
         if (!(side == AlarmSide::High ? c.highCheck : c.lowCheck))
@@ -312,6 +318,9 @@ int RunConfigure(const QStringList& args) {
         PrintError(QStringLiteral("the logger did not acknowledge the settings"));
         return kExitSettings;
     }
+    if (demo) // an automatic start sets the logger recording at once
+        RememberDemoSettings(choice.record->InstrumentName(), outcome.frame->Sent(),
+                             logic->Form().autoStart == 1);
     PrintOut(*ack);
     return kExitOk;
 }

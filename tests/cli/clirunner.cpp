@@ -1,0 +1,78 @@
+#include "clirunner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace qdl::testing {
+
+CliRunner::CliRunner() : m_dir(QDir::tempPath() + QStringLiteral("/qdl-cli-test-XXXXXX")) {}
+
+CliRun CliRunner::Run(const QStringList& args, const QStringList& extraEnvironment) const {
+    return Execute(args, extraEnvironment, {});
+}
+
+CliRun CliRunner::RunAndInterrupt(const QStringList& args, const QStringList& extraEnvironment,
+                                  const QString& cue) const {
+    return Execute(args, extraEnvironment, cue);
+}
+
+CliRun CliRunner::Execute(const QStringList& args, const QStringList& extraEnvironment,
+                          const QString& cue) const {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Whatever the caller's shell points at, the program sees only this test's folder.
+    for (const char* name :
+         {"DATALOGGER_SYSFS_ROOT", "DATALOGGER_PORT_PATTERN", "DATALOGGER_DEMO_PACING"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("DATALOGGER_INI_PATH"), Path(QStringLiteral("remembered.ini")));
+    for (const QString& entry : extraEnvironment)
+        env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(m_dir.path());
+    process.start(QStringLiteral(QDL_CLI_PATH), args);
+    CliRun run;
+    if (!process.waitForStarted(10000)) {
+        run.err = process.errorString();
+        return run;
+    }
+    process.closeWriteChannel();
+    QByteArray err;
+    if (!cue.isEmpty()) {
+        process.setReadChannel(QProcess::StandardError);
+        while (!QString::fromUtf8(err).contains(cue) && process.waitForReadyRead(120000))
+            err += process.readAllStandardError();
+        if (process.state() == QProcess::Running)
+            ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    }
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        run.err = QStringLiteral("did not end in time");
+        return run;
+    }
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(err + process.readAllStandardError());
+    if (process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    return run;
+}
+
+QStringList CliRunner::Files() const {
+    return QDir(m_dir.path())
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+QJsonDocument ParseJson(const QString& text) {
+    return QJsonDocument::fromJson(text.toUtf8());
+}
+
+} // namespace qdl::testing
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
