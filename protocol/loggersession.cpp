@@ -102,8 +102,13 @@ void LoggerSession::OnReceive(std::span<const std::uint8_t> chunk) {
     const std::size_t n = std::min<std::size_t>(chunk.size(), kRxCapacity - m_rxCount);
     std::memcpy(m_rxBuffer.data() + m_rxCount, chunk.data(), n);
     m_rxCount += static_cast<std::uint32_t>(n);
-    if (m_rxCount < m_expected)
+    if (m_rxCount < m_expected) {
+        // Ask the reader for exactly the bytes still missing, so the rest of an answer
+        // that began inside an earlier read is delivered without waiting out the gap.
+        m_host.port.SetChunkSize(
+            static_cast<int>(std::min<std::size_t>(m_expected - m_rxCount, kMaxChunk)));
         return;
+    }
 
     if (m_ackPending) {
         m_ackPending = false;

@@ -26,6 +26,12 @@ CReadComThread::~CReadComThread() {
 
 void CReadComThread::SetChunkSize(int size) {
     m_chunkSize.store(std::clamp(size, 1, kMaxChunkSize));
+    // A read already under way may now be complete: the caller asks for what it still
+    // misses, and should not wait out the quiet gap for bytes that will never come.
+    if (m_resized.Valid()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(m_resized.Get(), &one, sizeof one);
+    }
 }
 
 int CReadComThread::Start() {
@@ -33,7 +39,8 @@ int CReadComThread::Start() {
         return EALREADY;
     }
     m_wake.Reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-    if (!m_wake.Valid()) {
+    m_resized.Reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!m_wake.Valid() || !m_resized.Valid()) {
         return errno;
     }
     m_stop = false;
@@ -57,6 +64,7 @@ void CReadComThread::Stop() {
     [[maybe_unused]] const ssize_t n = ::write(m_wake.Get(), &one, sizeof one);
     m_thread.join();
     m_wake.Reset();
+    m_resized.Reset();
 }
 
 void CReadComThread::Run() {
@@ -102,6 +110,17 @@ std::size_t CReadComThread::ReadChunk(bool& ended, int& error) {
         if (wait == Wait::TimedOut) {
             return n;
         }
+        if (wait == Wait::Resized) {
+            // Only a smaller size changes a read under way; a larger one waits for the next.
+            const auto now = static_cast<std::size_t>(m_chunkSize.load());
+            if (n > 0 && now < chunk) {
+                chunk = now;
+                if (n >= chunk) {
+                    return n;
+                }
+            }
+            continue;
+        }
         if (n == 0) {
             // The read starts with its first byte: a chunk size set while the reader was
             // idle applies to the answer now arriving.
@@ -143,8 +162,10 @@ CReadComThread::Wait CReadComThread::WaitForPort(int timeoutMs) {
     if (m_stop) {
         return Wait::Stop;
     }
-    pollfd fds[2] = {{m_port.NativeHandle(), POLLIN, 0}, {m_wake.Get(), POLLIN, 0}};
-    const int ready = ::poll(fds, 2, timeoutMs);
+    pollfd fds[3] = {{m_port.NativeHandle(), POLLIN, 0},
+                     {m_wake.Get(), POLLIN, 0},
+                     {m_resized.Get(), POLLIN, 0}};
+    const int ready = ::poll(fds, 3, timeoutMs);
     if (ready < 0) {
         // EINTR: let the caller read and wait again with the time left.
         return errno == EINTR ? Wait::Readable : Wait::HangUp;
@@ -157,6 +178,11 @@ CReadComThread::Wait CReadComThread::WaitForPort(int timeoutMs) {
     }
     if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         return Wait::HangUp;
+    }
+    if (fds[0].revents == 0 && fds[2].revents != 0) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t n = ::read(m_resized.Get(), &count, sizeof count);
+        return Wait::Resized;
     }
     return Wait::Readable;
 }

@@ -47,7 +47,7 @@ public:
     bool IsRunning() const { return m_running.load(); }
 
 private:
-    enum class Wait { Readable, HangUp, TimedOut, Stop };
+    enum class Wait { Readable, HangUp, TimedOut, Stop, Resized };
 
     void Run();
     // Waits until the port has bytes or hung up, the stop event fires, or timeoutMs passes
@@ -65,6 +65,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_running{false};
     UniqueFd m_wake;
+    UniqueFd m_resized; // signalled by SetChunkSize while a read waits
     std::array<std::uint8_t, kMaxChunkSize> m_buffer{};
     std::thread m_thread;
 };

@@ -69,12 +69,14 @@ TEST_P(SettingsThenDownload, DatasetShowsTheNewSettings) {
     for (std::size_t ch = 0; ch < c.alarms.size(); ++ch) {
         EXPECT_EQ(doc.m_alarmEnabled[ch][0], static_cast<unsigned>(c.alarms[ch][0])) << ch;
         EXPECT_EQ(doc.m_alarmEnabled[ch][1], static_cast<unsigned>(c.alarms[ch][1])) << ch;
-        if (c.alarms[ch][0])
+        if (c.alarms[ch][0]) {
             EXPECT_EQ(doc.m_header.alarmLow(static_cast<int>(ch)),
                       static_cast<std::uint16_t>(c.limits[ch][0]));
-        if (c.alarms[ch][1])
+        }
+        if (c.alarms[ch][1]) {
             EXPECT_EQ(doc.m_header.alarmHigh(static_cast<int>(ch)),
                       static_cast<std::uint16_t>(c.limits[ch][1]));
+        }
     }
 }
 

@@ -36,7 +36,7 @@ TEST(Exchange, StatusAnswerSplitThreePlusOneIsHandledOnce) {
     rig.session.OnReadData();
     rig.Deliver({0xF2, 25, 0x00});
     EXPECT_EQ(rig.session.State(), SessionState::AwaitingStatus);
-    EXPECT_EQ(rig.port.chunkSize, 4);
+    EXPECT_EQ(rig.port.chunkSize, 1); // the reader is asked for the missing byte only
     rig.Deliver({0x04});
     EXPECT_EQ(rig.session.State(), SessionState::AwaitingHeader);
     EXPECT_EQ(rig.session.BlockSize(), 1024);
@@ -46,6 +46,7 @@ TEST(Exchange, StatusAnswerSplitThreePlusOneIsHandledOnce) {
     const Bytes header = HeaderAnswer(*rig.record.Model(), 3000);
     rig.Deliver(Bytes(header.begin(), header.begin() + 8));
     EXPECT_EQ(rig.session.State(), SessionState::AwaitingHeader);
+    EXPECT_EQ(rig.port.chunkSize, 17);
     rig.Deliver(Bytes(header.begin() + 8, header.end()));
     EXPECT_EQ(rig.session.State(), SessionState::FirstBlockPending);
     EXPECT_EQ(rig.session.ImageSize(), 3000u);

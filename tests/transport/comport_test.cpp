@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <ostream>
 #include <unistd.h>
@@ -102,6 +104,25 @@ TEST_F(ComPortTest, PartialChunkIsDeliveredAfterQuietGap) {
     port.SetChunkSize(25);
     const auto partial = Sequence(10, 0x30);
     Send(partial);
+    ASSERT_TRUE(m_deliveries.WaitForBytes(partial.size()));
+    EXPECT_EQ(m_deliveries.Chunks(), std::vector<std::vector<std::uint8_t>>{partial});
+}
+
+// A caller that lowers the chunk size to the bytes it still misses gets a read under way
+// delivered at once, not after the quiet gap (here an hour, so only the new size can end it).
+TEST_F(ComPortTest, SmallerChunkSizeCompletesAReadUnderWay) {
+    ComPortOptions options;
+    options.readInterval = std::chrono::hours(1);
+    CComPort port(options);
+    OpenPort(port);
+    port.SetChunkSize(25);
+    const auto partial = Sequence(10, 0x30);
+    Send(partial);
+    // Give the reader time to take the bytes into its read; the order does not matter
+    // for the outcome, only which path is exercised.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(m_deliveries.Chunks().empty());
+    port.SetChunkSize(10);
     ASSERT_TRUE(m_deliveries.WaitForBytes(partial.size()));
     EXPECT_EQ(m_deliveries.Chunks(), std::vector<std::vector<std::uint8_t>>{partial});
 }
