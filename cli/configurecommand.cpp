@@ -262,21 +262,11 @@ int RunConfigure(const QStringList& args) {
     if (auto code =
             ParseCommand(parser, args, QStringLiteral("Writes new settings into a logger.")))
         return *code;
-    if (!parser.positionalArguments().isEmpty()) {
-        PrintError(
-            QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
-        return kExitUsage;
-    }
-    bool failed = false;
-    const auto demo = StartDemoIfAsked(parser, failed);
-    if (failed)
-        return kExitNoInstrument;
-    const Choice choice = ChooseInstrument(parser);
-    if (!choice.record) {
-        PrintError(choice.error);
-        return choice.exitCode;
-    }
-    const QString model = choice.record->modelCode;
+    const LoggerCommandStart start = StartLoggerCommand(parser);
+    if (!start.record)
+        return start.exitCode;
+    const InstrumentRecord& chosen = *start.record;
+    const QString model = chosen.modelCode;
     auto logic = SettingsLogic::Create(model);
     if (!logic || !TakesSettingsFrame(model)) {
         PrintError(QStringLiteral("the %1 takes no settings").arg(model));
@@ -303,7 +293,7 @@ int RunConfigure(const QStringList& args) {
         return kExitOk;
     }
     LoggerLink link;
-    if (!link.Open(*choice.record)) {
+    if (!link.Open(chosen)) {
         PrintErr(link.OpenError());
         return kExitPort;
     }
@@ -318,8 +308,8 @@ int RunConfigure(const QStringList& args) {
         PrintError(QStringLiteral("the logger did not acknowledge the settings"));
         return kExitSettings;
     }
-    if (demo) // an automatic start sets the logger recording at once
-        RememberDemoSettings(choice.record->InstrumentName(), outcome.frame->Sent(),
+    if (start.demo) // an automatic start sets the logger recording at once
+        RememberDemoSettings(chosen.InstrumentName(), outcome.frame->Sent(),
                              logic->Form().autoStart == 1);
     PrintOut(*ack);
     return kExitOk;

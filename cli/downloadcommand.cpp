@@ -61,28 +61,17 @@ int RunDownload(const QStringList& args) {
     if (auto code = ParseCommand(parser, args,
                                  QStringLiteral("Downloads a logger's whole memory and saves it.")))
         return *code;
-    if (!parser.positionalArguments().isEmpty()) {
-        PrintError(
-            QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
-        return kExitUsage;
-    }
-    bool failed = false;
-    const auto demo = StartDemoIfAsked(parser, failed);
-    if (failed)
-        return kExitNoInstrument;
-
-    const Choice choice = ChooseInstrument(parser);
-    if (!choice.record) {
-        PrintError(choice.error);
-        return choice.exitCode;
-    }
+    const LoggerCommandStart start = StartLoggerCommand(parser);
+    if (!start.record)
+        return start.exitCode;
+    const InstrumentRecord& chosen = *start.record;
     LoggerLink link;
-    if (!link.Open(*choice.record)) {
+    if (!link.Open(chosen)) {
         PrintErr(link.OpenError());
         return kExitPort;
     }
     PrintErr(QStringLiteral("Downloading %1 on %2")
-                 .arg(choice.record->InstrumentName(), DevicePathOf(link.Record())));
+                 .arg(chosen.InstrumentName(), DevicePathOf(link.Record())));
     InterruptGuard interrupt([&link] { link.Interrupt(); });
     CDataloggerDoc doc;
     const auto outcome = link.Download(doc, true);

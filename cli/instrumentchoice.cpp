@@ -1,5 +1,7 @@
 #include "instrumentchoice.h"
 
+#include "clicommon.h"
+#include "demologgers.h"
 #include "exitcodes.h"
 #include "instrumentopener.h"
 #include "sysfsscan.h"
@@ -69,6 +71,30 @@ Choice ChooseInstrument(const QCommandLineParser& parser) {
     }
     choice.record = list.front();
     return choice;
+}
+
+LoggerCommandStart StartLoggerCommand(const QCommandLineParser& parser) {
+    LoggerCommandStart start;
+    if (!parser.positionalArguments().isEmpty()) {
+        PrintError(
+            QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
+        start.exitCode = kExitUsage;
+        return start;
+    }
+    bool failed = false;
+    start.demo = StartDemoIfAsked(parser, failed);
+    if (failed) {
+        start.exitCode = kExitNoInstrument;
+        return start;
+    }
+    Choice choice = ChooseInstrument(parser);
+    if (!choice.record) {
+        PrintError(choice.error);
+        start.exitCode = choice.exitCode;
+        return start;
+    }
+    start.record = std::move(choice.record);
+    return start;
 }
 
 } // namespace qdl::cli

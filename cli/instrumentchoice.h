@@ -5,7 +5,12 @@
 
 #include <QCommandLineParser>
 #include <QString>
+#include <memory>
 #include <optional>
+
+namespace qdl::sim {
+class DemoLoggers;
+}
 
 namespace qdl::cli {
 
@@ -17,6 +22,16 @@ struct Choice {
     int exitCode = 0;
     QString error;
 };
+
+// The start of every command that talks to a logger, after its options are parsed: no
+// stray arguments, the demo loggers when --demo asks for them, and the chosen logger.
+// record is empty (the reason printed) when the command must end with exitCode.
+struct LoggerCommandStart {
+    std::unique_ptr<sim::DemoLoggers> demo; // kept for the command's whole run
+    std::optional<InstrumentRecord> record;
+    int exitCode = 0;
+};
+LoggerCommandStart StartLoggerCommand(const QCommandLineParser& parser);
 
 // Runs a discovery and picks the logger named by --instrument MODEL_SERIAL or
 // --port N|PATH; without either, the first one listed.

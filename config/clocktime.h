@@ -8,6 +8,8 @@ namespace qdl {
 using ClockTime = DateTime;
 
 // The local time now (the system's time zone and daylight saving rules).
-inline ClockTime CurrentClockTime() { return CurrentLocalTime(); }
+inline ClockTime CurrentClockTime() {
+    return CurrentLocalTime();
+}
 
 } // namespace qdl

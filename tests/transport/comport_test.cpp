@@ -8,9 +8,9 @@
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
 #include <cstdlib>
 #include <ostream>
+#include <thread>
 #include <unistd.h>
 
 namespace qdl::testing {
