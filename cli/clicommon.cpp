@@ -4,6 +4,7 @@
 #include "demostate.h"
 #include "exitcodes.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
 
@@ -41,7 +42,13 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& a
         return kExitUsage;
     }
     if (parser.isSet(help)) {
-        QTextStream(stdout) << parser.helpText();
+        // Qt names the program by the path it was started with; name the command instead.
+        QString text = parser.helpText();
+        const qsizetype eol = text.indexOf(u'\n');
+        text.replace(0, eol,
+                     text.left(eol).replace(QCoreApplication::arguments().value(0),
+                                            QStringLiteral("datalogger-cli ") + args.value(0)));
+        QTextStream(stdout) << text;
         return kExitOk;
     }
     return std::nullopt;
