@@ -11,18 +11,26 @@ DateTime CurrentLocalTime() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-DateTime AddSecondsLocal(const DateTime& start, std::int64_t seconds) {
+std::optional<std::time_t> ToTimeT(const DateTime& local) {
     std::tm tm{};
-    tm.tm_year = start.year - 1900;
-    tm.tm_mon = start.month - 1;
-    tm.tm_mday = start.day;
-    tm.tm_hour = start.hour;
-    tm.tm_min = start.minute;
-    tm.tm_sec = start.second;
+    tm.tm_year = local.year - 1900;
+    tm.tm_mon = local.month - 1;
+    tm.tm_mday = local.day;
+    tm.tm_hour = local.hour;
+    tm.tm_min = local.minute;
+    tm.tm_sec = local.second;
     tm.tm_isdst = -1; // the system decides whether daylight saving applies
-    std::time_t t = std::mktime(&tm);
+    const std::time_t t = std::mktime(&tm);
     if (t == static_cast<std::time_t>(-1))
+        return std::nullopt;
+    return t;
+}
+
+DateTime AddSecondsLocal(const DateTime& start, std::int64_t seconds) {
+    const auto start_t = ToTimeT(start);
+    if (!start_t)
         return start;
+    std::time_t t = *start_t;
     // A crafted interval times index can pass the calendar's range; keep the start then.
     if (__builtin_add_overflow(t, static_cast<std::time_t>(seconds), &t))
         return start;

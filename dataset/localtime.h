@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <ctime>
+#include <optional>
 
 namespace qdl {
 
@@ -18,6 +20,10 @@ struct DateTime {
 
 // The local time now.
 DateTime CurrentLocalTime();
+
+// The instant of a local calendar time (daylight saving decided by the system);
+// nullopt when the C library cannot convert it.
+std::optional<std::time_t> ToTimeT(const DateTime& local);
 
 // start, taken as local time, plus a number of seconds, in local time again.
 DateTime AddSecondsLocal(const DateTime& start, std::int64_t seconds);

@@ -47,17 +47,9 @@ SampleClock::SampleClock(const CDataloggerDoc& doc, std::uint32_t segment) {
                doc.m_segHour[segment], doc.m_segMinute[segment], doc.m_segSecond[segment]};
     m_interval = doc.m_segInterval[segment];
     // The same start instant AddSecondsLocal finds.
-    std::tm tm{};
-    tm.tm_year = m_start.year - 1900;
-    tm.tm_mon = m_start.month - 1;
-    tm.tm_mday = m_start.day;
-    tm.tm_hour = m_start.hour;
-    tm.tm_min = m_start.minute;
-    tm.tm_sec = m_start.second;
-    tm.tm_isdst = -1;
-    const std::time_t t0 = std::mktime(&tm);
-    m_valid = t0 != static_cast<std::time_t>(-1);
-    m_t0 = static_cast<std::int64_t>(t0);
+    const auto t0 = ToTimeT(m_start);
+    m_valid = t0.has_value();
+    m_t0 = t0 ? static_cast<std::int64_t>(*t0) : 0;
 }
 
 bool SampleClock::Lookup(std::int64_t t, long& offset) const {

@@ -1,6 +1,7 @@
 #include "datasetbuilder.h"
 #include "headerbytes.h"
 #include "headerdecoder.h"
+#include "openedrecord.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@ namespace {
 using testing::Bytes;
 
 InstrumentRecord Opened(const char* code) {
-    InstrumentRecord r;
-    r.modelCode = QString::fromLatin1(code);
-    r.serialNumber = "00007";
-    FillOnOpening(r);
-    return r;
+    return testing::OpenedRecord(code, "00007");
 }
 
 LoggerHeader SingleHeader(std::uint32_t samples, int channels, std::uint16_t interval = 60) {

@@ -1,5 +1,6 @@
 #include "headerbytes.h"
 #include "headerdecoder.h"
+#include "openedrecord.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,7 @@ namespace {
 using testing::Bytes;
 
 InstrumentRecord Opened(const char* code) {
-    InstrumentRecord r;
-    r.modelCode = QString::fromLatin1(code);
-    r.serialNumber = "00001";
-    FillOnOpening(r);
-    return r;
+    return testing::OpenedRecord(code);
 }
 
 struct Start {
