@@ -4,7 +4,9 @@
 #include "exitcodes.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
+#include <memory>
 
 using namespace qdl::cli;
 
@@ -23,10 +25,29 @@ Commands:
 command uses emulated loggers of every model instead of hardware.
 )";
 
+// Commands that paint (fonts, QPainter on images and PDFs) need a GUI application; they
+// run headless on the offscreen platform unless the caller chose another.
+bool NeedsGui(int argc, char* argv[]) {
+    static const char* const kPaintingCommands[] = {"print", "plot"};
+    for (int i = 1; i < argc && i < 3; ++i)
+        for (const char* name : kPaintingCommands)
+            if (qstrcmp(argv[i], name) == 0)
+                return true;
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
+    if (!NeedsGui(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const auto app = MakeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("datalogger-cli"));
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

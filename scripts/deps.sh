@@ -1,6 +1,7 @@
 # Debian packages the suite needs to build, test and run; sourced by the scripts.
 QDL_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest-dev
-              libgmock-dev libbenchmark-dev libudev-dev clang libclang-rt-14-dev tzdata)
+              libgmock-dev libbenchmark-dev libudev-dev clang libclang-rt-14-dev tzdata
+              qt6-svg-dev qt6-qpa-plugins python3 poppler-utils)
 
 install_deps() {
     local missing=()

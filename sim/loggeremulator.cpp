@@ -3,7 +3,7 @@
 #include "answers.h"
 #include "headerdecoder.h"
 #include "memorygenerator.h"
-#include "settingsframe.h"
+#include "receivedsettings.h"
 
 #include <algorithm>
 #include <stdexcept>

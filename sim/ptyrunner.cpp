@@ -1,6 +1,6 @@
 #include "ptyrunner.h"
 
-#include "fakesysfs.h"
+#include "fakesysfsentry.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #include "devicewatcher.h"
-#include "fakesysfs.h"
+#include "fakesysfstree.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "fakesysfs.h"
+#include "fakesysfstree.h"
 #include "faketimerhost.h"
 #include "ids.h"
 #include "instrumentdiscovery.h"

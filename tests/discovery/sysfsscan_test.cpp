@@ -1,4 +1,4 @@
-#include "fakesysfs.h"
+#include "fakesysfstree.h"
 #include "qstringprinter.h"
 #include "sysfsscan.h"
 

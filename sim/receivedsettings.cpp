@@ -1,4 +1,4 @@
-#include "settingsframe.h"
+#include "receivedsettings.h"
 
 namespace qdl::sim {
 namespace {

@@ -1,4 +1,4 @@
-#include "fakesysfs.h"
+#include "fakesysfsentry.h"
 
 #include <QDir>
 #include <QFile>
