@@ -1,0 +1,44 @@
+// A view of one dataset in a data window's tab. The window creates the view of the
+// chosen tab, tells it when the dataset changed and hands it printing.
+#pragma once
+
+#include <QWidget>
+
+class QPrinter;
+
+namespace qdl {
+
+class CDataloggerDoc;
+struct GraphState;
+
+// The tabs of a data window, in their order on the strip.
+enum class DataTab { Graph = 0, List = 1, Summary = 2 };
+
+// What a view is given: the dataset and its document's graph working state. Both outlive
+// the view.
+struct ViewDocument {
+    CDataloggerDoc* data = nullptr;
+    GraphState* graph = nullptr;
+};
+
+class CDataView : public QWidget {
+    Q_OBJECT
+public:
+    CDataView(ViewDocument doc, QWidget* parent) : QWidget(parent), m_doc(doc) {}
+
+    // The dataset, its current segment or its display settings changed.
+    virtual void OnUpdate() { update(); }
+    // Renders the view's print-out; printing, preview and PDF files share it.
+    virtual void PrintTo(QPrinter& printer) = 0;
+
+    ViewDocument Document() const { return m_doc; }
+
+signals:
+    // The view painted for the first time (the graph claims a waiting download then).
+    void firstPainted();
+
+protected:
+    ViewDocument m_doc;
+};
+
+} // namespace qdl

@@ -1,0 +1,17 @@
+#include "viewfactory.h"
+
+namespace qdl {
+
+std::unique_ptr<CDataView> CreateDataView(DataTab tab, ViewDocument doc, QWidget* parent) {
+    switch (tab) {
+    case DataTab::Graph:
+    case DataTab::List:
+    case DataTab::Summary:
+        break;
+    }
+    (void)doc;
+    (void)parent;
+    return nullptr;
+}
+
+} // namespace qdl
