@@ -52,6 +52,7 @@ namespace mainframe {
 
 // Summary and data list views, printing.
 namespace tables {
+inline constexpr int kListControl = 159; // the data list's virtual list control
 } // namespace tables
 
 // Graph view, its scroll bars, button bar and dialogs.
