@@ -23,7 +23,7 @@ ListCells::ListCells(const CDataloggerDoc& doc, std::uint32_t segment)
     m_first = doc.SegmentFirst(segment);
     // Rows only as far as the samples reach, whatever the counts claim.
     const std::uint64_t stored =
-        m_channels > 0 ? doc.m_values.size() / static_cast<std::size_t>(m_channels) : 0;
+        m_channels > 0 ? doc.m_values.size() / static_cast<std::size_t>(doc.ChannelCount()) : 0;
     const std::uint64_t end =
         std::min<std::uint64_t>(m_first + doc.m_segSampleCount[segment], stored);
     m_rows = end > m_first ? static_cast<std::uint32_t>(end - m_first) : 0;
@@ -39,7 +39,13 @@ QString ListCells::Text(std::uint32_t row, int column) const {
         return QString::fromLatin1(
             text, static_cast<qsizetype>(WriteTimeText(m_clock.At(row), m_dateFormat, text)));
     const int c = column - 2;
-    const std::size_t n = m_values[c].Format(m_doc.Value(m_first + row, c), text);
+    // The samples may have been replaced since the rows were counted (a download refilling
+    // the document before the views are told): never read past them.
+    const std::size_t stride = static_cast<std::size_t>(std::max(m_doc.ChannelCount(), 1));
+    const std::size_t at = static_cast<std::size_t>(m_first + row) * stride + c;
+    if (at >= m_doc.m_values.size())
+        return {};
+    const std::size_t n = m_values[c].Format(m_doc.m_values[at], text);
     return QString::fromLatin1(text, static_cast<qsizetype>(n));
 }
 

@@ -67,6 +67,15 @@ TEST(ListCells, NoRowsWithoutSamplesAndNoneBeyondTheStoredOnes) {
     cut.m_values.resize(4 * 100);
     EXPECT_EQ(ListCells(cut, 1).RowCount(), 95u);
     EXPECT_EQ(ListCells(cut, 2).RowCount(), 0u);
+    // Samples replaced by fewer before the rows are counted again: empty cells, no reading
+    // past the array.
+    CDataloggerDoc doc2 = ThreeSegmentW4();
+    const ListCells stale(doc2, 1);
+    doc2.m_values.resize(4 * 10);
+    EXPECT_EQ(stale.Text(0, 2), doc2.FormatValue(doc2.Value(5, 0), doc2.UnitInUse(0)));
+    EXPECT_EQ(stale.Text(4, 5), doc2.FormatValue(doc2.Value(9, 3), doc2.UnitInUse(3)));
+    EXPECT_EQ(stale.Text(5, 2), "");
+    EXPECT_EQ(stale.Text(150, 2), "");
 }
 
 TEST(ListPage, RowsHeaderAndFooterOfEachPage) {
