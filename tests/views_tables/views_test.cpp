@@ -6,6 +6,7 @@
 #include "tablesfixture.h"
 #include "viewfactory.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -84,7 +85,9 @@ TEST(ListView, ShowsTheRowsOfTheCurrentSegment) {
     EXPECT_EQ(list->columnWidth(1), 225);
     EXPECT_EQ(list->columnWidth(2), 6 * 12 * 1920 / 1280);
 
-    // Another segment: its row count and its samples.
+    // Another segment: its row count and its samples, the model staying consistent.
+    QAbstractItemModelTester tester(list->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     doc.m_currentSegment = 2;
     view.OnUpdate();
     EXPECT_EQ(list->model()->rowCount(), 3);
