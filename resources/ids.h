@@ -47,13 +47,17 @@ inline constexpr int kDlgColdChainSettings = 179;
 // Each window's numbers in its own block below, so the windows can grow independently.
 
 // Main frame, data window, document commands, menus and the progress window.
-namespace mainframe {} // namespace mainframe
+namespace mainframe {
+} // namespace mainframe
 
 // Summary and data list views, printing.
-namespace tables {} // namespace tables
+namespace tables {
+inline constexpr int kListControl = 159; // the data list's virtual list control
+} // namespace tables
 
 // Graph view, its scroll bars, button bar and dialogs.
-namespace graph {} // namespace graph
+namespace graph {
+} // namespace graph
 
 // The three settings dialogs.
 namespace settingsdlg {
@@ -99,6 +103,7 @@ inline constexpr int kPinnedHeight = 430;
 } // namespace settingsdlg
 
 // Fetchbench.
-namespace fetch {} // namespace fetch
+namespace fetch {
+} // namespace fetch
 
 } // namespace qdl::ids
