@@ -193,8 +193,9 @@ QGroupBox* SettingsDialogBase::BuildSamplingGroup() {
     rateRow->addStretch();
     m_logTime = NamedControl(new QLineEdit, dlg::kLogTime);
     m_logTime->setReadOnly(true);
+    // Room for the longest read-out: 60 seconds on a 590B without humidity.
     m_logTime->setMinimumWidth(m_logTime->fontMetrics().horizontalAdvance(
-                                   QStringLiteral("000000Day 00Hour 00Minute 00Second")) +
+                                   QStringLiteral("000Day 00Hour 00Minute 00Second")) +
                                16);
     form->addRow(QStringLiteral("Sampling Rate"), rateRow);
     form->addRow(QStringLiteral("log Time"), m_logTime);

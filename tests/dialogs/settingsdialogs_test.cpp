@@ -5,6 +5,7 @@
 #include "settingsdialog.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 
 namespace qdl::testing {
@@ -333,6 +334,7 @@ TEST(GeneralDialog, PhotoprobeHasNoAlarmAndKeepsItsPinnedWindow) {
     for (int id : {dlg::kHighCheck, dlg::kHighEdit, dlg::kLowCheck, dlg::kLowEdit})
         EXPECT_FALSE(rig.Find(id)->isEnabled()) << id;
     EXPECT_EQ(rig.dialog->size(), QSize(dlg::kPinnedWidth, dlg::kPinnedHeight));
+    EXPECT_EQ(rig.dialog->pos(), rig.dialog->screen()->availableGeometry().topLeft());
     // The alarm group lies below the window's lower edge.
     QWidget* alarm = rig.Find(dlg::kHighEdit);
     EXPECT_GT(alarm->mapTo(rig.dialog.get(), QPoint(0, 0)).y(), dlg::kPinnedHeight);
