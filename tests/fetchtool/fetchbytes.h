@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <ostream>
 #include <vector>
 
 namespace qdl::testing {
@@ -89,3 +90,8 @@ public:
 };
 
 } // namespace qdl::testing
+
+// Readable failure output for texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
