@@ -65,12 +65,16 @@ void CFetchbenchDlg::BuildControls() {
     m_portEdit = new QLineEdit(this);
     m_portEdit->setObjectName(Name(ids::kIdPortEdit));
     m_portEdit->setMaximumWidth(80);
+    m_portEdit->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     comportLabel->setBuddy(m_portEdit);
     auto* open = new QPushButton(QStringLiteral("Open"), this);
     open->setObjectName(Name(ids::kIdOpen));
     m_statusEdit = new QLineEdit(this);
     m_statusEdit->setObjectName(Name(ids::kIdStatusEdit));
     m_statusEdit->setReadOnly(true);
+    // Narrowed with the window, it still shows its whole message.
+    m_statusEdit->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QString::fromLatin1(kOpenSucceeded)) + 16);
     // The window's system menu is the window manager's on this platform, so the about
     // box has a button of its own.
     auto* about = new QPushButton(QStringLiteral("&About Fetchbench..."), this);

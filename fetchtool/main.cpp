@@ -1,4 +1,5 @@
 // Fetchbench: the raw fetch tool for the 590QX family, one dialog.
+#include "aboutdlg.h"
 #include "fetchbenchdlg.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fetchbench"));
+    QApplication::setWindowIcon(qdl::fetch::ProgramIcon());
     qdl::fetch::CFetchbenchDlg dialog;
     dialog.show();
     return app.exec();

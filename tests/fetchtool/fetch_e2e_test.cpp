@@ -155,6 +155,8 @@ TEST(FetchE2e, WholeMemoryThroughTheDialog) {
         while (dlg.Model().rowCount() == 0 && !deadline.hasExpired())
             QTest::qWait(50);
         Shoot(dlg, "fetchbench-after.png");
+        dlg.resize(dlg.minimumSizeHint());
+        Shoot(dlg, "fetchbench-small.png");
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
         ASSERT_EQ(dlg.Model().rowCount(), 67584);
         EXPECT_EQ(dlg.Session().BlockCount(), kBlockCount); // not given up
@@ -178,4 +180,37 @@ TEST(FetchE2e, WholeMemoryThroughTheCommandLine) {
     EXPECT_EQ(run.out.trimmed(), exportPath);
     EXPECT_TRUE(run.err.contains("Samprate:60 sec")) << run.err.toStdString();
     ExpectExportIsTheMemory(ReadFile(exportPath), logger.Memory(), logger.config);
+}
+
+// A fetch that cannot start or ends without data fails; nothing is written then.
+TEST(FetchE2e, CommandLineFailures) {
+    EmulatedQx logger;
+    logger.config.recording = true; // refuses the header request; blocks get no answer
+    ASSERT_EQ(logger.Start(2), QString());
+    const QString out = logger.dir.filePath(QStringLiteral("never.xls"));
+    struct Case {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no port", {"fetch", "-o", out}, 1, "--port"},
+        {"a stray argument", {"fetch", "now", "--port", "1", "-o", out}, 1, "unexpected"},
+        {"no such device",
+         {"fetch", "--port", logger.dir.filePath("ttyUSB9"), "-o", out},
+         3,
+         "can't open comport!"},
+        {"a logger that does not answer",
+         {"fetch", "--port", logger.runner->LinkPath(), "-o", out},
+         6,
+         "did not answer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = RunCli(c.args, logger.dir.path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.says))) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
 }
