@@ -38,10 +38,13 @@ std::size_t AppendHex(std::string& text, std::span<const std::uint8_t> bytes,
                       std::size_t maxChars) {
     const std::size_t room = text.size() < maxChars ? (maxChars - text.size()) / 2 : 0;
     const std::size_t take = std::min(room, bytes.size());
-    text.reserve(text.size() + 2 * take);
+    // Appending grows the capacity geometrically; an exact reserve here would copy the
+    // whole text on every delivery.
+    const std::size_t at = text.size();
+    text.resize(at + 2 * take);
     for (std::size_t i = 0; i < take; ++i) {
-        text.push_back(kDigits[bytes[i] >> 4]);
-        text.push_back(kDigits[bytes[i] & 0x0F]);
+        text[at + 2 * i] = kDigits[bytes[i] >> 4];
+        text[at + 2 * i + 1] = kDigits[bytes[i] & 0x0F];
     }
     return take;
 }

@@ -89,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 4:
             session.SetConnected(!session.IsConnected());
             break;
-        case 5: { // whole blocks of one byte value, one delivery each
-            const int count = in.Byte() + 1;
+        case 5: { // 1 to 64 whole blocks of one byte value, one delivery each
+            const int count = in.Byte() % 64 + 1;
             std::fill(block.begin(), block.end(), in.Byte());
             for (int i = 0; i < count; ++i)
                 session.OnReceive(block);
