@@ -12,5 +12,6 @@ int RunConfigure(const QStringList& args);
 int RunShow(const QStringList& args);
 int RunExport(const QStringList& args);
 int RunFetch(const QStringList& args);
+int RunPrint(const QStringList& args);
 
 } // namespace qdl::cli

@@ -47,16 +47,21 @@ inline constexpr int kDlgColdChainSettings = 179;
 // Each window's numbers in its own block below, so the windows can grow independently.
 
 // Main frame, data window, document commands, menus and the progress window.
-namespace mainframe {} // namespace mainframe
+namespace mainframe {
+} // namespace mainframe
 
 // Summary and data list views, printing.
-namespace tables {} // namespace tables
+namespace tables {
+inline constexpr int kListControl = 159; // the data list's virtual list control
+} // namespace tables
 
 // Graph view, its scroll bars, button bar and dialogs.
-namespace graph {} // namespace graph
+namespace graph {
+} // namespace graph
 
 // The three settings dialogs.
-namespace settingsdlg {} // namespace settingsdlg
+namespace settingsdlg {
+} // namespace settingsdlg
 
 // Fetchbench.
 namespace fetch {
