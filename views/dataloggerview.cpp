@@ -141,8 +141,7 @@ void CDataloggerView::PlaceBars(const Rect& area) {
     if (area.Height() >= 1) {
         m_hScroll->setGeometry(area.left, area.bottom + 50, area.Width(), 20);
         m_hScroll->setEnabled(zoomed);
-        if (zoomed)
-            ApplyScrollInfo(m_hScroll, state.m_hScrollInfo);
+        ApplyScrollInfo(m_hScroll, zoomed ? state.m_hScrollInfo : ScrollInfo{});
         m_hScroll->show();
     } else {
         m_hScroll->hide();
@@ -163,8 +162,8 @@ void CDataloggerView::PlaceVScroll(QScrollBar* bar, int x, const Rect& area,
     const bool zoomed = !m_doc.graph->m_fullRange;
     bar->setGeometry(x, area.top, 20, area.Height());
     bar->setEnabled(zoomed);
-    if (zoomed)
-        ApplyScrollInfo(bar, info);
+    // Full range: nothing to pan, so no thumb either.
+    ApplyScrollInfo(bar, zoomed ? info : ScrollInfo{});
     bar->show();
 }
 
