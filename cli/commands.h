@@ -13,5 +13,6 @@ int RunShow(const QStringList& args);
 int RunExport(const QStringList& args);
 int RunFetch(const QStringList& args);
 int RunPrint(const QStringList& args);
+int RunPlot(const QStringList& args);
 
 } // namespace qdl::cli

@@ -390,11 +390,6 @@ bool LoggerSession::ClaimNewDocument(CDataloggerDoc& doc) {
         return false;
     m_newDocPending = false;
     m_pTargetDoc = &doc;
-    doc.m_fullRange = 1;
-    doc.m_scrollRef = 0;
-    doc.m_scrollShift = 0;
-    doc.m_vScrollRef = {};
-    doc.m_vScrollShift = {};
     FillTarget();
     doc.SetDownloadGraphDefaults();
     m_host.documents.DatasetBuilt(doc, m_lastSegmentTexts);

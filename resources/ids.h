@@ -57,6 +57,16 @@ inline constexpr int kListControl = 159; // the data list's virtual list control
 
 // Graph view, its scroll bars, button bar and dialogs.
 namespace graph {
+inline constexpr int kDlgButtonBar = 144;    // the button bar above every graph
+inline constexpr int kHScroll = 152;         // horizontal scroll bar under the plot
+inline constexpr int kVScrollLeft = 153;     // vertical scroll bar of axis 0
+inline constexpr int kVScrollRight = 154;    // vertical scroll bar of axis 1
+inline constexpr int kBtnScaleFormat = 1018; // "Set Scale Format"
+inline constexpr int kBtnGraphFormat = 1019; // "Set Graph Format"
+inline constexpr int kBtnUndoZoom = 1022;    // "Undo Zoom"
+inline constexpr int kBtnZoomTool = 1048;    // zoom tool
+inline constexpr int kBtnReadoutTool = 1049; // read-out tool
+inline constexpr int kButtonBarHeight = 41;  // pixels, across the view's top
 } // namespace graph
 
 // The three settings dialogs.

@@ -67,11 +67,9 @@ TEST(Documents, ClaimBuildsDatasetAndSetsGraphDefaultsOnce) {
     // The instrument table may be rebuilt before the new window paints.
     rig.session.SetInstrument(nullptr);
     CDataloggerDoc doc;
-    doc.m_scrollShift = 7;
     ASSERT_TRUE(rig.session.ClaimNewDocument(doc));
     EXPECT_EQ(doc.m_instrumentName, QStringLiteral("K63_00001"));
     EXPECT_EQ(doc.SampleCount(), 100u);
-    EXPECT_EQ(doc.m_scrollShift, 0);
     EXPECT_EQ(doc.m_backgroundColour, Rgb(200, 200, 200));
     EXPECT_EQ(doc.m_axisOf[1], 1) << "K63 temperature on the second axis";
     EXPECT_FALSE(rig.session.HoldsImage());
