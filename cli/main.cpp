@@ -22,7 +22,9 @@ Commands:
   export      a data file as tab-separated text (xls) or CSV
 
 'datalogger-cli COMMAND --help' describes a command's options. --demo on any logger
-command uses emulated loggers of every model instead of hardware.
+command uses emulated loggers of every model instead of hardware; with the environment
+variable DATALOGGER_DEMO_PACING=1 they answer at their models' line speeds.
+'datalogger-cli --version' prints the version.
 )";
 
 // Commands that paint (fonts, QPainter on images and PDFs) need a GUI application; they
@@ -55,6 +57,10 @@ int main(int argc, char* argv[]) {
     const bool demoFirst = !args.isEmpty() && args.first() == u"--demo";
     if (demoFirst)
         args.removeFirst();
+    if (!args.isEmpty() && args.first() == u"--version") {
+        QTextStream(stdout) << "datalogger-cli " << QDL_VERSION << '\n';
+        return kExitOk;
+    }
     if (args.isEmpty() || args.first() == u"--help" || args.first() == u"-h" ||
         args.first() == u"help") {
         QTextStream(args.isEmpty() ? stderr : stdout) << kUsage;
