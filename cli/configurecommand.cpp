@@ -130,8 +130,9 @@ public:
             const DelayPull pull = coldChain->PullAlarmDelay(m_parser.value("alarm-delay"));
             if (pull.result != DelayPull::Taken)
                 return Refusal{QStringLiteral("--alarm-delay: ") + pull.message};
-            const int unitSeconds =
-                f.timeUnit == kUnitHour ? 3600 : f.timeUnit == kUnitMinute ? 60 : 1;
+            const int unitSeconds = f.timeUnit == kUnitHour     ? 3600
+                                    : f.timeUnit == kUnitMinute ? 60
+                                                                : 1;
             const long long seconds = static_cast<long long>(f.alarmDelay) * unitSeconds;
             if (seconds > 0xFFFF)
                 m_warnings << QStringLiteral("--alarm-delay %1 is %2 s, more than the 16-bit field "
@@ -241,8 +242,8 @@ private:
     void WarnIfCut(const QString& option, int channel, int number) {
         const ModelInfo& m = m_logic.Model();
         const auto mask = static_cast<std::uint32_t>((1u << m.alarmLimitBits) - 1);
-        const int sent = SignedAlarmLimit(&m, static_cast<std::uint16_t>(
-                                                  static_cast<std::uint32_t>(number) & mask));
+        const int sent = SignedAlarmLimit(
+            &m, static_cast<std::uint16_t>(static_cast<std::uint32_t>(number) & mask));
         if (sent != number)
             m_warnings << QStringLiteral("%1 %2=%3 does not fit the %4's %5-bit limit field; "
                                          "%6 is sent")
@@ -318,8 +319,8 @@ int RunConfigure(const QStringList& args) {
         return kExitUsage;
     }
     const IniFile ini(RememberedSettingsPath());
-    const IniDocument remembered = ini.Read();
-    logic->Load(remembered, CurrentClockTime());
+    const IniDocument rememberedDoc = ini.Read();
+    logic->Load(rememberedDoc, CurrentClockTime());
     Configurer configurer(*logic, parser);
     if (auto refusal = configurer.Apply()) {
         PrintError(refusal->text);
@@ -340,7 +341,7 @@ int RunConfigure(const QStringList& args) {
         PrintErr(outcome.message);
     if (!IsQuiet(parser)) {
         const bool hasRemembered =
-            remembered
+            rememberedDoc
                 .Value(model + QLatin1StringView(remembered::kSampleRate.section),
                        model + QLatin1StringView(remembered::kSampleRate.key))
                 .has_value();

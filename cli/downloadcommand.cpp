@@ -73,8 +73,10 @@ int RunDownload(const QStringList& args) {
     // A folder that is not there is found now, not after a long download.
     if (!given.isEmpty()) {
         if (const auto missing = MissingFolderError(given)) {
-            PrintError(QStringLiteral("cannot write %1: %2")
-                           .arg(given + QString::fromUtf16(kDataFileSuffix), *missing));
+            PrintError(NamesFolder(given)
+                           ? QStringLiteral("-o: ") + *missing
+                           : QStringLiteral("cannot write %1: %2")
+                                 .arg(given + QString::fromUtf16(kDataFileSuffix), *missing));
             return kExitFile;
         }
     }
@@ -106,8 +108,8 @@ int RunDownload(const QStringList& args) {
         return ExitCodeOf(*outcome);
     }
     const QString defaultName = DefaultSaveBaseName(doc.m_instrumentName, CurrentLocalTime());
-    const QString base = given.isEmpty() ? QDir::current().filePath(defaultName)
-                                         : OutputIn(given, defaultName);
+    const QString base =
+        given.isEmpty() ? QDir::current().filePath(defaultName) : OutputIn(given, defaultName);
     const FileResult saved = SaveDataset(doc, base);
     if (!saved.ok) {
         PrintError(saved.message);

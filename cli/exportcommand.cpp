@@ -38,7 +38,8 @@ int RunExport(const QStringList& args) {
     }
     const QString format = parser.value("format").toLower();
     if (format != u"xls" && format != u"csv") {
-        PrintError(QStringLiteral("--format must be xls or csv, not '%1'").arg(parser.value("format")));
+        PrintError(
+            QStringLiteral("--format must be xls or csv, not '%1'").arg(parser.value("format")));
         return kExitUsage;
     }
     const QString path = parser.positionalArguments().first();
@@ -76,8 +77,8 @@ int RunExport(const QStringList& args) {
             PrintError(QStringLiteral("cannot write to standard output"));
             return kExitFile;
         }
-        const FileResult written = format == u"csv" ? WriteCsvExport(doc, stdoutFile)
-                                                    : WriteTextExport(doc, stdoutFile);
+        const FileResult written =
+            format == u"csv" ? WriteCsvExport(doc, stdoutFile) : WriteTextExport(doc, stdoutFile);
         if (!written.ok || !stdoutFile.flush()) {
             PrintError(QStringLiteral("cannot write to standard output: ") + written.message);
             return kExitFile;

@@ -18,7 +18,7 @@ Commands:
   list        the connected loggers
   download    download a logger's memory into BASE.AsmData and BASE.xls
   configure   write new settings into a logger
-  show        the summary of a data file
+  show        the summary of a data file, or every sample (--samples)
   export      a data file as tab-separated text (xls) or CSV
 
 'datalogger-cli COMMAND --help' describes a command's options. --demo on any logger

@@ -16,16 +16,17 @@ const QStringList kTimeUnits{"Second", "Minute", "Hour"};
 class Listing {
 public:
     Listing(const QCommandLineParser& parser, Origin others)
-        : m_parser(parser),
-          m_others(others == Origin::Remembered ? QStringLiteral("remembered")
-                                                : QStringLiteral("default")) {}
+        : m_parser(parser), m_others(others == Origin::Remembered ? QStringLiteral("remembered")
+                                                                  : QStringLiteral("default")) {}
 
     // One field: its label, its value, and "option" when one of the options set it.
-    void Field(const QString& label, const QString& value, QStringList options,
-               int indent = 2) {
+    void Field(const QString& label, const QString& value, QStringList options, int indent = 2) {
         const bool given = std::any_of(options.begin(), options.end(),
                                        [&](const QString& o) { return m_parser.isSet(o); });
-        Add(label, value, options.isEmpty() ? QString() : given ? QStringLiteral("option") : m_others,
+        Add(label, value,
+            options.isEmpty() ? QString()
+            : given           ? QStringLiteral("option")
+                              : m_others,
             indent);
     }
     // A per-channel field: "option" when a CH=... value of the option names this channel.
@@ -83,8 +84,8 @@ QStringList SettingsListing(const SettingsLogic& logic, const QString& instrumen
                 .arg(static_cast<long long>(rate) * unitSeconds),
             {"rate", "time-unit"});
     l.Field(QStringLiteral("Log time"), f.logTimeText, {});
-    l.Field(QStringLiteral("Start"), f.autoStart ? QStringLiteral("Automatic") : QStringLiteral("Manual"),
-            {"start"});
+    l.Field(QStringLiteral("Start"),
+            f.autoStart ? QStringLiteral("Automatic") : QStringLiteral("Manual"), {"start"});
     if (kind != SettingsDialogKind::ColdChain)
         l.Field(QStringLiteral("Memory full"),
                 f.overwriteWhenFull ? QStringLiteral("Continue & overwrite oldest point")
@@ -112,7 +113,8 @@ QStringList SettingsListing(const SettingsLogic& logic, const QString& instrumen
         // The general dialog keeps every channel's unit; the 590 family lists its channels.
         if (kind != SettingsDialogKind::General && !logic.ChannelNames().contains(name))
             continue;
-        const QString unit = model.channels.units[c][f.unitIndex[c] < kMaxUnits ? f.unitIndex[c] : 0];
+        const QString unit =
+            model.channels.units[c][f.unitIndex[c] < kMaxUnits ? f.unitIndex[c] : 0];
         l.Heading(QStringLiteral("Channel %1 %2").arg(c).arg(name));
         l.ChannelField(QStringLiteral("Unit"), unit, QStringLiteral("unit"), c);
         if (kind == SettingsDialogKind::General) {

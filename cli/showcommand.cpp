@@ -1,8 +1,8 @@
 #include "clicommon.h"
 #include "commands.h"
+#include "csvexport.h"
 #include "datafile.h"
 #include "exitcodes.h"
-#include "csvexport.h"
 #include "showjson.h"
 #include "summarylines.h"
 
@@ -83,8 +83,8 @@ int RunShow(const QStringList& args) {
             for (std::uint32_t s = first; ok && s < last; ++s)
                 ok = WriteSampleLines(doc, s, out);
         } else if (ok) {
-            ok = WriteCsvExport(doc, out, parser.isSet("segment") ? std::optional(first)
-                                                                  : std::nullopt)
+            ok = WriteCsvExport(doc, out,
+                                parser.isSet("segment") ? std::optional(first) : std::nullopt)
                      .ok;
         }
         if (!ok || !out.flush()) {

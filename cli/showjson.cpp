@@ -57,12 +57,12 @@ QJsonObject Reading(const ValueText& text, double base) {
     return {{"value", Tidy(*shown)}, {"baseValue", Tidy(base)}, {"state", "valid"}};
 }
 
-QJsonObject Extreme(const CDataloggerDoc& doc, std::uint32_t s, int c, const ValueText& text,
-                    double base, std::uint32_t index, bool counted) {
+QJsonObject Extreme(const CDataloggerDoc& doc, std::uint32_t s, const ValueText& text, double base,
+                    std::uint32_t index, bool counted) {
     if (!counted)
         return {{"value", QJsonValue::Null}, {"baseValue", QJsonValue::Null}, {"state", "invalid"}};
     QJsonObject o = Reading(text, base);
-    if (o["state"] != u"invalid") {
+    if (o.value("state").toString() != u"invalid") {
         const std::uint64_t n = index - doc.SegmentFirst(s);
         o["sample"] = static_cast<double>(n + 1);
         o["time"] = IsoTime(doc, s, n);
@@ -81,17 +81,16 @@ QJsonObject ChannelJson(const CDataloggerDoc& doc, std::uint32_t s, int c) {
     const std::size_t at = CDataloggerDoc::StatIndex(s, c);
     const bool counted = doc.m_segMax[at] >= doc.m_segMin[at];
     const ChannelTexts shown = MakeChannelTexts(doc, s, c, TextVariant::Summary);
-    QJsonObject average = shown.average == u"----"
-                              ? QJsonObject{{"value", QJsonValue::Null},
-                                            {"baseValue", QJsonValue::Null},
-                                            {"state", "invalid"}}
-                              : Reading(text, doc.m_segAvg[at]);
+    QJsonObject average = shown.average == u"----" ? QJsonObject{{"value", QJsonValue::Null},
+                                                                 {"baseValue", QJsonValue::Null},
+                                                                 {"state", "invalid"}}
+                                                   : Reading(text, doc.m_segAvg[at]);
     return {{"channel", c},
             {"name", doc.m_channelName[c]},
             {"unit", doc.UnitInUse(c)},
             {"baseUnit", doc.m_unitName[c][0]},
-            {"maximum", Extreme(doc, s, c, text, doc.m_segMax[at], doc.m_segMaxIndex[at], counted)},
-            {"minimum", Extreme(doc, s, c, text, doc.m_segMin[at], doc.m_segMinIndex[at], counted)},
+            {"maximum", Extreme(doc, s, text, doc.m_segMax[at], doc.m_segMaxIndex[at], counted)},
+            {"minimum", Extreme(doc, s, text, doc.m_segMin[at], doc.m_segMinIndex[at], counted)},
             {"average", average},
             {"highAlarm", AlarmJson(doc, c, AlarmEdge::High)},
             {"lowAlarm", AlarmJson(doc, c, AlarmEdge::Low)}};
@@ -151,7 +150,8 @@ bool WriteSampleLines(const CDataloggerDoc& doc, std::uint32_t segment, QIODevic
         const QJsonObject line{
             {"segment", static_cast<double>(segment) + 1},
             {"sample", static_cast<double>(n) + 1},
-            {"time", QString::fromLatin1(time, static_cast<qsizetype>(WriteIsoTime(t, offset, time)))},
+            {"time",
+             QString::fromLatin1(time, static_cast<qsizetype>(WriteIsoTime(t, offset, time)))},
             {"channels", channels}};
         if (out.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n') < 0)
             return false;
