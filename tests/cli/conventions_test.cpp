@@ -34,6 +34,19 @@ TEST_F(CliCase, VersionOfBothPrograms) {
               QStringLiteral("loggersim " QDL_VERSION));
 }
 
+// The emulator's unplugged thermocouple exists on the 590 family's two probes only.
+TEST(Loggersim, UnpluggedOptionIsChecked) {
+    for (const QStringList& args : {QStringList{"--model", "590B", "--unplugged", "0,1,2"},
+                                    QStringList{"--model", "590QX", "--unplugged", "2,1,2"},
+                                    QStringList{"--model", "V7260", "--unplugged", "1,x,2"}}) {
+        QProcess sim;
+        sim.start(QStringLiteral(QDL_SIM_PATH), args);
+        ASSERT_TRUE(sim.waitForFinished(30000));
+        EXPECT_EQ(sim.exitCode(), 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(sim.readAllStandardError().contains("--unplugged takes CH,FIRST,COUNT"));
+    }
+}
+
 // Every spelling of the data file's own path is refused before anything is written, and
 // the data file keeps every byte.
 TEST_F(CliCase, ExportNeverOverwritesItsDataFile) {
