@@ -1,6 +1,5 @@
 #include "loggersession.h"
 
-#include "datasetbuilder.h"
 #include "headerdecoder.h"
 #include "ids.h"
 #include "settingsack.h"
@@ -8,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace qdl {
 namespace {
@@ -242,8 +242,7 @@ void LoggerSession::OnReadData() {
     m_lastMessage.clear();
     if (!m_record || !m_record->Model()) {
         Message(kNotOpenText, MessageIcon::Information);
-        m_lastOutcome = DownloadOutcome::PortNotOpen;
-        m_host.documents.DownloadFinished(DownloadOutcome::PortNotOpen);
+        Finish({DownloadOutcome::PortNotOpen, nullptr});
         return;
     }
     SetExpected(frame::kStatusAnswerLength);
@@ -313,24 +312,19 @@ void LoggerSession::Complete() {
     SetState(SessionState::Idle);
     if (m_host.progress.Exists())
         m_host.progress.Destroy();
-    const QString name = m_imageRecord ? m_imageRecord->InstrumentName() : QString();
-    if (!m_pTargetDoc || name != m_lastFilledName) {
-        m_newDocPending = true;
-        m_host.documents.RequestNewDocument();
-    } else {
-        FillTarget();
-        m_host.documents.DatasetBuilt(*m_pTargetDoc, m_lastSegmentTexts);
-    }
-    m_lastOutcome = DownloadOutcome::Ok;
-    m_host.documents.DownloadFinished(DownloadOutcome::Ok);
+    auto done = std::make_shared<DownloadedImage>();
+    done->record = *m_imageRecord;
+    done->header = m_loggerHeader;
+    done->image = std::exchange(m_image, {});
+    done->rangeFactor = m_rangeFactor;
+    Finish({DownloadOutcome::Ok, std::move(done)});
 }
 
 void LoggerSession::Abandon() {
     StopDownload();
     if (m_host.reopenInstrument && m_host.reopenInstrument())
         OnInstrumentOpened();
-    m_lastOutcome = DownloadOutcome::Abandoned;
-    m_host.documents.DownloadFinished(DownloadOutcome::Abandoned);
+    Finish({DownloadOutcome::Abandoned, nullptr});
 }
 
 void LoggerSession::OnDeviceRemoval() {
@@ -341,16 +335,10 @@ void LoggerSession::OnDeviceRemoval() {
     if (!m_downloading && !m_host.progress.Exists())
         return;
     StopDownload();
-    m_lastOutcome = DownloadOutcome::Unplugged;
-    m_host.documents.DownloadFinished(DownloadOutcome::Unplugged);
+    Finish({DownloadOutcome::Unplugged, nullptr});
 }
 
 void LoggerSession::StopDownload() {
-    // The image is this download's only once its header was decoded; before that it may
-    // still wait for a new document to claim it.
-    const bool ownsImage = m_state == SessionState::FirstBlockPending ||
-                           m_state == SessionState::AwaitingBlock ||
-                           m_state == SessionState::StoringBlock;
     m_host.timers.StopTimer(ids::kTimerStoreBlock);
     m_host.timers.StopTimer(ids::kTimerFirstBlock);
     m_appendPending = false;
@@ -360,50 +348,23 @@ void LoggerSession::StopDownload() {
     SetExpected(frame::kStatusAnswerLength);
     if (m_host.progress.Exists())
         m_host.progress.Destroy();
-    if (ownsImage)
-        ReleaseImage();
+    ReleaseImage();
 }
 
 void LoggerSession::EndDownload(DownloadOutcome outcome, const QString& text, MessageIcon icon) {
     // State first: a modal message runs a nested event loop that may deliver more.
     StopDownload();
     Message(text, icon);
-    m_lastOutcome = outcome;
-    m_host.documents.DownloadFinished(outcome);
+    Finish({outcome, nullptr});
+}
+
+void LoggerSession::Finish(DownloadResult result) {
+    m_lastOutcome = result.outcome;
+    m_host.documents.DownloadEnded(result);
 }
 
 void LoggerSession::ReleaseImage() {
     m_image = {};
-}
-
-// ---- the documents ----
-
-void LoggerSession::FillTarget() {
-    m_lastSegmentTexts =
-        BuildDataset(*m_pTargetDoc, *m_imageRecord, m_loggerHeader, m_image, m_rangeFactor);
-    ReleaseImage();
-    m_lastFilledName = m_imageRecord->InstrumentName();
-}
-
-bool LoggerSession::ClaimNewDocument(CDataloggerDoc& doc) {
-    if (!m_newDocPending || !m_imageRecord)
-        return false;
-    m_newDocPending = false;
-    m_pTargetDoc = &doc;
-    doc.m_fullRange = 1;
-    doc.m_scrollRef = 0;
-    doc.m_scrollShift = 0;
-    doc.m_vScrollRef = {};
-    doc.m_vScrollShift = {};
-    FillTarget();
-    doc.SetDownloadGraphDefaults();
-    m_host.documents.DatasetBuilt(doc, m_lastSegmentTexts);
-    return true;
-}
-
-void LoggerSession::OnDocumentClosed(const CDataloggerDoc& doc) {
-    if (m_pTargetDoc == &doc)
-        m_pTargetDoc = nullptr;
 }
 
 } // namespace qdl

@@ -1,17 +1,15 @@
 // The exchange with the open logger: command frames with their repeats, the assembly of
-// answers, the block-by-block memory download and the hand-over of the finished image to
-// a document. Runs entirely on the host's event-loop thread: the host hands every chunk
+// answers, the block-by-block memory download and one end-of-download result for the
+// host. Runs entirely on the host's event-loop thread: the host hands every chunk
 // the port delivers to OnReceive there, and fires the timers through OnTimer.
 #pragma once
 
 #include "commandframes.h"
-#include "dataloggerdoc.h"
 #include "instrumentrecord.h"
 #include "loggerheader.h"
 #include "sessionhost.h"
 
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -56,17 +54,8 @@ public:
     // A device was removed: repeats stop and a running download ends.
     void OnDeviceRemoval();
 
-    // Called by the new document's graph view (or the host) after RequestNewDocument:
-    // makes doc the target, builds the dataset into it and sets the graph defaults.
-    // False (nothing done) when no download waits to be claimed.
-    bool ClaimNewDocument(CDataloggerDoc& doc);
-    // A document closes: it is no longer the target.
-    void OnDocumentClosed(const CDataloggerDoc& doc);
-
     SessionState State() const { return m_state; }
     bool IsDownloading() const { return m_downloading; }
-    bool NewDocumentPending() const { return m_newDocPending; }
-    CDataloggerDoc* TargetDocument() const { return m_pTargetDoc; }
     // How the last download ended; nullopt before the first one ends.
     std::optional<DownloadOutcome> LastOutcome() const { return m_lastOutcome; }
     // The last message shown since the last download started; empty when none.
@@ -74,7 +63,7 @@ public:
     const LoggerHeader& Header() const { return m_loggerHeader; }
     std::uint32_t ImageSize() const { return m_imageSize; }
     bool HoldsImage() const { return !m_image.empty(); }
-    // The memory image while it is held (until a dataset is built from it).
+    // The memory image while a download fills it; the result takes it at the end.
     std::span<const std::uint8_t> Image() const { return m_image; }
     std::uint16_t BlockSize() const { return m_blockSize; }
 
@@ -98,7 +87,7 @@ private:
     void Abandon();
     void StopDownload();
     void EndDownload(DownloadOutcome outcome, const QString& text, MessageIcon icon);
-    void FillTarget();
+    void Finish(DownloadResult result);
     void ReleaseImage();
 
     SessionHost m_host;
@@ -127,15 +116,9 @@ private:
     std::vector<std::uint8_t> m_image;
     std::uint16_t m_blockNumber = 0;
     float m_rangeFactor = 1.0f;
-    // The record as the finished image's header left it; the table may be rebuilt
-    // before a new document claims the image.
+    // The record as the image's header left it; the table may be rebuilt before the
+    // host builds the dataset.
     std::optional<InstrumentRecord> m_imageRecord;
-
-    // The documents.
-    QString m_lastFilledName;
-    CDataloggerDoc* m_pTargetDoc = nullptr; // not owned
-    bool m_newDocPending = false;
-    QStringList m_lastSegmentTexts;
 
     std::optional<DownloadOutcome> m_lastOutcome;
     QString m_lastMessage;

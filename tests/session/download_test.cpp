@@ -37,8 +37,7 @@ TEST_P(BlockRequests, FetchWholeImageWithLastFlagOnShortBlockOnly) {
     EXPECT_FALSE(rig.progress.exists);
     EXPECT_EQ(rig.session.State(), SessionState::Idle);
     EXPECT_EQ(rig.documents.finished, std::vector{DownloadOutcome::Ok});
-    ASSERT_TRUE(rig.session.NewDocumentPending());
-    EXPECT_TRUE(std::ranges::equal(rig.session.Image(), image));
+    EXPECT_TRUE(ResultImage(rig) == image);
     EXPECT_EQ(rig.port.chunkSize, 4);
 }
 
@@ -105,7 +104,7 @@ TEST(Download, UnansweredRequestIsSentSixTimesThenAbandonedAndReopened) {
     EXPECT_FALSE(rig.clock.IsTimerRunning(ids::kTimerRepeat));
     EXPECT_EQ(rig.documents.finished, std::vector{DownloadOutcome::Abandoned});
 
-    // Still armed from the abandoned download, the next status request is repeated.
+    // The next status request is repeated too.
     rig.session.OnReadData();
     EXPECT_TRUE(rig.clock.IsTimerRunning(ids::kTimerRepeat));
 }
@@ -119,7 +118,7 @@ TEST(Download, RepeatedRequestRecoversDroppedAnswer) {
     EXPECT_EQ(rig.port.frames.size(), 3u);
     const auto seen = ServeBlocks(rig, image);
     EXPECT_EQ(seen.size(), 2u);
-    EXPECT_TRUE(std::ranges::equal(rig.session.Image(), image));
+    EXPECT_TRUE(ResultImage(rig) == image);
 }
 
 TEST(Download, StrayBytesWhileBlockWaitsAreDropped) {
@@ -132,7 +131,7 @@ TEST(Download, StrayBytesWhileBlockWaitsAreDropped) {
     rig.Deliver({0x11, 0x22, 0x33, 0x44});
     rig.clock.Advance(10);
     EXPECT_EQ(rig.documents.finished, std::vector{DownloadOutcome::Ok});
-    EXPECT_TRUE(std::ranges::equal(rig.session.Image(), image));
+    EXPECT_TRUE(ResultImage(rig) == image);
 }
 
 enum class Stage { AwaitingStatus, FirstBlockPending, AwaitingBlock, StoringBlock };
@@ -161,7 +160,7 @@ TEST_P(Removal, EndsDownloadReleasesImageAndClosesProgress) {
     EXPECT_EQ(rig.documents.finished, std::vector{DownloadOutcome::Unplugged});
     rig.clock.Advance(60000);
     EXPECT_EQ(rig.port.frames.size(), framesBefore) << "nothing is sent after the removal";
-    EXPECT_EQ(rig.documents.newDocumentRequests, 0);
+    EXPECT_EQ(rig.documents.LastImage(), nullptr);
 }
 
 std::string StageName(const ::testing::TestParamInfo<Stage>& info) {
@@ -185,7 +184,7 @@ TEST(Download, ReopenedPortUnderRunningDownloadResumesByRepeat) {
     EXPECT_EQ(rig.port.chunkSize, 1024);
     rig.clock.Advance(2048);
     ServeBlocks(rig, image);
-    EXPECT_TRUE(std::ranges::equal(rig.session.Image(), image));
+    EXPECT_TRUE(ResultImage(rig) == image);
 }
 
 } // namespace
