@@ -17,12 +17,14 @@
 
 namespace qdl {
 
+// Where the exchange stands; it alone decides what an answer or a timer tick does.
 enum class SessionState {
-    Idle,              // no download; acknowledgements of settings frames are still taken
-    AwaitingStatus,    // status request sent
+    Idle,              // nothing asked for; bytes that arrive stay until the next send
+    AwaitingAck,       // a settings frame is out; its acknowledgement is awaited (no repeats)
+    AwaitingStatus,    // status request sent; repeated until answered
     AwaitingHeader,    // status answer in; the header answer follows by itself
     FirstBlockPending, // header decoded; the first block request waits for its timer
-    AwaitingBlock,     // a block request is out
+    AwaitingBlock,     // a block request is out; repeated until answered
     StoringBlock,      // a block waits in the receive buffer for its timer
 };
 
@@ -45,8 +47,10 @@ public:
     void OnInstrumentOpened();
     // "Read Datalogger Data": starts a download with the status request.
     void OnReadData();
-    // A settings frame (the model's frame length of bytes) from a settings dialog.
-    void SendSettings(std::span<const std::uint8_t> frame);
+    // A settings frame (the model's frame length of bytes) from a settings dialog. Refused
+    // (false, nothing sent) while a download runs; false with a message when the port is
+    // not open.
+    bool SendSettings(std::span<const std::uint8_t> frame);
     // One chunk delivered by the port's reader, on the event-loop thread.
     void OnReceive(std::span<const std::uint8_t> chunk);
     // Timers 2, 5 and 7; false for any other id.
@@ -55,7 +59,7 @@ public:
     void OnDeviceRemoval();
 
     SessionState State() const { return m_state; }
-    bool IsDownloading() const { return m_downloading; }
+    bool IsDownloading() const;
     // How the last download ended; nullopt before the first one ends.
     std::optional<DownloadOutcome> LastOutcome() const { return m_lastOutcome; }
     // The last message shown since the last download started; empty when none.
@@ -70,11 +74,12 @@ public:
 private:
     bool SendFrame(std::span<const std::uint8_t> frame);
     void Message(const QString& text, MessageIcon icon);
-    void SetState(SessionState state);
+    int RepeatInterval() const;
     void SetExpected(std::size_t bytes);
     int FrameLength() const;
     std::span<const std::uint8_t> LastFrame() const;
 
+    void OnAcknowledgement();
     void OnStatusOrHeader();
     void OnStatusAnswer();
     void OnHeaderAnswer();
@@ -88,7 +93,6 @@ private:
     void StopDownload();
     void EndDownload(DownloadOutcome outcome, const QString& text, MessageIcon icon);
     void Finish(DownloadResult result);
-    void ReleaseImage();
 
     SessionHost m_host;
     InstrumentRecord* m_record = nullptr;
@@ -99,18 +103,13 @@ private:
     std::vector<std::uint8_t> m_rxBuffer;
     std::uint32_t m_rxCount = 0;
     std::size_t m_expected = 0;
-    bool m_retryArmed = false;
-    std::uint8_t m_retryCount = 0;
-    bool m_ackPending = false;
-    bool m_downloading = false;
-    bool m_awaitHeader = false;
+    std::uint8_t m_retryCount = 0; // repeats of the last frame sent
 
     // The download.
     std::uint16_t m_blockSize = 0;
     std::uint32_t m_received = 0;
     std::uint32_t m_stored = 0;
     std::uint32_t m_lastBlockLen = 0;
-    bool m_appendPending = false;
     LoggerHeader m_loggerHeader;
     std::uint32_t m_imageSize = 0;
     std::vector<std::uint8_t> m_image;

@@ -81,6 +81,45 @@ INSTANTIATE_TEST_SUITE_P(Session, BlockNumbering,
                                            WrapCase{"W4", 0, {1, 2, 3}}),
                          [](const auto& info) { return std::string("M") + info.param.model; });
 
+struct WrapLimitCase {
+    const char* model;
+    std::uint32_t imageSize;
+    std::uint16_t blockSize;
+    bool refused; // more blocks than the model's block counter can number
+};
+
+class BlockCounterLimit : public ::testing::TestWithParam<WrapLimitCase> {};
+
+TEST_P(BlockCounterLimit, BlocksBeyondTheCounterMakeTheStatusAnswerUnusable) {
+    const WrapLimitCase& c = GetParam();
+    SessionRig rig(QString::fromLatin1(c.model));
+    StartDownload(rig, c.imageSize, c.blockSize);
+    if (c.refused) {
+        EXPECT_EQ(rig.documents.finished, std::vector{DownloadOutcome::BadHeader});
+        ASSERT_EQ(rig.messages.shown.size(), 1u);
+        EXPECT_EQ(rig.messages.shown[0].first,
+                  QStringLiteral("The logger's status answer is not valid!"));
+        EXPECT_EQ(rig.port.frames.size(), 1u) << "no block requested";
+        EXPECT_FALSE(rig.session.HoldsImage());
+    } else {
+        EXPECT_EQ(rig.session.State(), SessionState::AwaitingBlock);
+        EXPECT_TRUE(rig.documents.finished.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, BlockCounterLimit,
+                         ::testing::Values(WrapLimitCase{"K63", 4096, 4, false},
+                                           WrapLimitCase{"K63", 4097, 4, true},
+                                           WrapLimitCase{"PHOTOPROBE", 2160, 2, true},
+                                           WrapLimitCase{"590QX", 4096, 2, false},
+                                           WrapLimitCase{"V7260", 4098, 2, true},
+                                           WrapLimitCase{"590B", 5000, 1, false}),
+                         [](const auto& info) {
+                             return std::string("M") + info.param.model + "_" +
+                                    std::to_string(info.param.imageSize) + "_" +
+                                    std::to_string(info.param.blockSize);
+                         });
+
 TEST(Download, RepeatIntervalIsTwiceBlockSize) {
     SessionRig rig(QStringLiteral("K63"));
     StartDownload(rig, 3000, 1024);
