@@ -63,16 +63,23 @@ public:
                                         : m_current.row;
     }
 
-    // Every row of the segment, as Ctrl+A means it.
-    void SelectAllRows() {
+    // Makes a row outside the window the current one; it becomes current in the selection
+    // model when the window reaches it.
+    void SetCurrentRow(int row) { m_current = {row, 0}; }
+
+    // Selects the segment rows of span alone, also where they lie outside the window.
+    void SelectRowSpan(RowSpan span) {
         const CLogListModel& rows = Window();
-        QItemSelectionModel::select(QItemSelection(rows.index(0, 0),
-                                                   rows.index(rows.rowCount() - 1, 0)),
-                                    ClearAndSelect | Rows);
-        m_outside = Outside({0, rows.TotalRows() - 1});
+        const int first = rows.WindowFirst();
+        const int top = std::max(span.first, first);
+        const int bottom = std::min(span.last, first + rows.rowCount() - 1);
+        QItemSelection inside;
+        if (top <= bottom)
+            inside.select(rows.index(top - first, 0), rows.index(bottom - first, 0));
+        QItemSelectionModel::select(inside, ClearAndSelect | Rows);
+        m_outside = Outside(span);
     }
 
-private:
     const CLogListModel& Window() const { return *static_cast<const CLogListModel*>(model()); }
 
     // The parts of span that lie outside the window.
@@ -143,19 +150,53 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
         auto* rows = qobject_cast<CLogListModel*>(model());
         auto* selection = dynamic_cast<CRowWindowSelection*>(selectionModel());
-        const bool toEnd = (action == MoveHome || action == MoveEnd) &&
-                           (modifiers & Qt::ControlModifier);
+        const bool toEnd =
+            (action == MoveHome || action == MoveEnd) && (modifiers & Qt::ControlModifier);
+        if (rows && selection && m_focusing && !currentIndex().isValid() &&
+            (selection->CurrentRow() >= 0 || rows->WindowFirst() > 0)) {
+            // Gaining the focus keeps the view where it is: the current row stays outside
+            // the window, or (none yet) the first row of the segment becomes it.
+            if (selection->CurrentRow() < 0)
+                selection->SetCurrentRow(0);
+            return {};
+        }
         if (rows && selection) {
             if (selection->CurrentRow() < 0)
-                // No current row yet: the first key press picks the first row of the segment.
+                // No current row yet: a key press starts at the first row of the segment.
                 rows->MoveWindow(0);
-            else if (toEnd)
-                rows->MoveWindow(action == MoveHome ? 0 : std::numeric_limits<int>::max());
-            else if (!currentIndex().isValid())
+            else if (toEnd) {
+                // The first or last cell of the segment, as the table's own keys go.
+                const bool home = action == MoveHome;
+                const int from = selection->CurrentRow();
+                rows->MoveWindow(home ? 0 : std::numeric_limits<int>::max());
+                if ((modifiers & Qt::ShiftModifier) && selectionMode() == ExtendedSelection) {
+                    // The table's own range selection starts at an anchor it holds by window
+                    // row, lost when the window moves: the range runs from the current row.
+                    const int to = home ? 0 : rows->TotalRows() - 1;
+                    selection->SelectRowSpan({std::min(from, to), std::max(from, to)});
+                    m_selected = true;
+                }
+                return rows->index(home ? 0 : rows->rowCount() - 1,
+                                   home ? 0 : rows->columnCount() - 1);
+            } else if (!currentIndex().isValid())
                 // The current row was scrolled out of the window: the keys go on from it.
                 rows->MoveWindow(selection->CurrentRow() - rows->rowCount() / 2);
         }
         return QTableView::moveCursor(action, modifiers);
+    }
+
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override {
+        if (m_selected) {
+            m_selected = false;
+            return QItemSelectionModel::NoUpdate;
+        }
+        return QTableView::selectionCommand(index, event);
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        const QScopedValueRollback focusing(m_focusing, true);
+        QTableView::focusInEvent(event);
     }
 
     void updateGeometries() override {
@@ -171,10 +212,15 @@ public:
     void selectAll() override {
         if (auto* rows = dynamic_cast<CRowWindowSelection*>(selectionModel());
             rows && selectionMode() == ExtendedSelection)
-            rows->SelectAllRows();
+            rows->SelectRowSpan({0, rows->Window().TotalRows() - 1});
         else
             QTableView::selectAll();
     }
+
+private:
+    bool m_focusing = false;
+    // The last cursor move made the selection itself.
+    mutable bool m_selected = false;
 };
 
 } // namespace

@@ -146,6 +146,7 @@ protected:
         view = std::make_unique<CLOGListView>(ViewDocument{&doc}, nullptr);
         view->resize(900, 500);
         view->show();
+        QApplication::processEvents(); // laid out as the user sees it
         list = view->List();
         bar = view->RowScrollBar();
         ASSERT_NE(list, nullptr);
@@ -196,17 +197,35 @@ TEST_F(LongSegmentList, TheScrollBarReachesEveryRow) {
 }
 
 TEST_F(LongSegmentList, KeysMoveOverTheWholeSegment) {
-    // The first key press with no current row starts at the first row, as Qt's table does.
+    // Gaining the focus leaves the view where it is, as Qt's table does (the current row,
+    // the first one, lies out of sight); the keys go on from the current row.
     bar->setValue(60000);
-    Key(Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(CurrentNumber(), 1);
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(list, &focus);
+    EXPECT_EQ(TopNumber(), 60001);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(CurrentNumber(), 2);
+    EXPECT_TRUE(Shown(list->currentIndex().row()));
+    EXPECT_EQ(SelectedNumbers(), QList<int>{2});
+    // Ctrl moves the current row only: row 2 stays selected, out of sight and back.
     Key(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(CurrentNumber(), kRows);
-    EXPECT_EQ(SelectedNumbers(), QList<int>{kRows});
+    EXPECT_TRUE(SelectedNumbers().isEmpty());
     EXPECT_EQ(bar->value(), bar->maximum());
     Key(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(CurrentNumber(), 1);
+    EXPECT_EQ(SelectedNumbers(), QList<int>{2});
     EXPECT_EQ(bar->value(), 0);
+    // Shift+Ctrl+End selects from the current row to the last, the rows between included.
+    Key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(CurrentNumber(), kRows);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), list->model()->rowCount());
+    for (int top : {50000, 0}) {
+        bar->setValue(top);
+        EXPECT_TRUE(list->selectionModel()->isRowSelected(list->rowAt(0))) << top;
+    }
+    EXPECT_EQ(SelectedNumbers().front(), 1);
+    Key(Qt::Key_Home, Qt::ControlModifier);
 
     // Page by page past the first window: the current row follows on and stays in sight.
     int previous = CurrentNumber();
@@ -249,9 +268,10 @@ TEST_F(LongSegmentList, SelectionStaysWithItsRowsWhileScrolling) {
         bar->setValue(top);
         EXPECT_TRUE(list->selectionModel()->isRowSelected(list->rowAt(0))) << top;
     }
+    const int middle = list->rowAt(list->viewport()->height() / 2);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->model()->index(list->rowAt(0), 1)).center());
-    EXPECT_EQ(SelectedNumbers(), QList<int>{bar->value() + 1});
+                      list->visualRect(list->model()->index(middle, 1)).center());
+    EXPECT_EQ(SelectedNumbers(), QList<int>{Number(middle)});
     bar->setValue(0);
     EXPECT_TRUE(SelectedNumbers().isEmpty());
 }
