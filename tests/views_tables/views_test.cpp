@@ -178,6 +178,9 @@ protected:
 };
 
 TEST_F(LongSegmentList, TheScrollBarReachesEveryRow) {
+    // The window's moves are layout changes that Qt's model rules accept.
+    QAbstractItemModelTester tester(list->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_LE(list->model()->rowCount(), 16384);
     EXPECT_FALSE(bar->isHidden());
     EXPECT_EQ(bar->geometry(), list->verticalScrollBar()->geometry());
