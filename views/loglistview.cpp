@@ -194,6 +194,12 @@ protected:
         return QTableView::selectionCommand(index, event);
     }
 
+    void keyPressEvent(QKeyEvent* event) override {
+        QTableView::keyPressEvent(event);
+        // Spent even where the key left the current row where it was.
+        m_selected = false;
+    }
+
     void focusInEvent(QFocusEvent* event) override {
         const QScopedValueRollback focusing(m_focusing, true);
         QTableView::focusInEvent(event);

@@ -228,6 +228,13 @@ TEST_F(LongSegmentList, KeysMoveOverTheWholeSegment) {
         EXPECT_TRUE(list->selectionModel()->isRowSelected(list->rowAt(0))) << top;
     }
     EXPECT_EQ(SelectedNumbers().front(), 1);
+    // Again at the last row (no move): the next click still selects.
+    Key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    Key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    const int middle = list->rowAt(list->viewport()->height() / 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(middle, 1)).center());
+    EXPECT_EQ(SelectedNumbers(), QList<int>{Number(middle)});
     Key(Qt::Key_Home, Qt::ControlModifier);
 
     // Page by page past the first window: the current row follows on and stays in sight.
