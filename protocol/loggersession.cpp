@@ -183,6 +183,7 @@ void LoggerSession::OnHeaderAnswer() {
         return;
     case DecodeStatus::TooShort:
     case DecodeStatus::UnknownModel:
+    case DecodeStatus::BadIndex:
         EndDownload(DownloadOutcome::BadHeader, kBadHeaderText, MessageIcon::Warning);
         return;
     }
