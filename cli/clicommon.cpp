@@ -5,6 +5,7 @@
 #include "exitcodes.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 #include <cstdio>
 
@@ -17,6 +18,15 @@ namespace {
 constexpr char kDemoPacingVariable[] = "DATALOGGER_DEMO_PACING";
 
 } // namespace
+
+QByteArray NativeArgument(const QString& argument) {
+    QFile cmdline(QStringLiteral("/proc/self/cmdline"));
+    if (cmdline.open(QIODevice::ReadOnly))
+        for (const QByteArray& raw : cmdline.readAll().split('\0'))
+            if (QFile::decodeName(raw) == argument)
+                return raw;
+    return QFile::encodeName(argument);
+}
 
 void PrintOut(const QString& text) {
     QTextStream out(stdout);
