@@ -227,8 +227,10 @@ public:
         }
         return true;
     }
+    // Nothing more will come: the end of the input, or a read error.
     bool AtEnd() const {
-        return m_pos >= static_cast<std::size_t>(m_start.size()) && m_file.AtEnd();
+        return m_pos >= static_cast<std::size_t>(m_start.size()) &&
+               (m_file.AtEnd() || m_file.Failed());
     }
 
 private:
