@@ -16,6 +16,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace qdl::testing {
@@ -188,6 +189,22 @@ void PrintTo(const Case& c, std::ostream* os) {
 }
 
 const QStringList kK63 = {"--model", "K63"};
+
+// A case that cannot be made here (no mounts allowed to root in this environment).
+constexpr int kSkipped = -2;
+
+// Whether a child may make a read-only mount in a mount namespace of its own.
+bool CanMountPrivately() {
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(unshare(CLONE_NEWNS) == 0 &&
+                      mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+                  ? 0
+                  : 1);
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
 // Long enough on the line (about two seconds) to be interrupted mid-way.
 const QStringList kPacedW2 = {"--model", "W2", "--samples", "400", "--pacing"};
 
@@ -292,6 +309,8 @@ const Case kCases[] = {
      "File too large"},
     {"ReadOnlyFolder", kK63,
      [](Rig& rig) {
+         if (geteuid() == 0 && !CanMountPrivately())
+             return ProgramRun{kSkipped, {}, {}};
          if (geteuid() != 0)
              ::chmod(QFile::encodeName(rig.Path("out")).constData(), 0555);
          ProgramRun r = rig.Cli({"download", "--port", "0", "-o", rig.Out("run")}, {}, {},
@@ -358,6 +377,8 @@ TEST_P(FaultMatrix, EndsWithItsCodeWritesNothingAndTheNextDownloadSucceeds) {
         ASSERT_TRUE(rig.StartLogger(c.logger));
     }
     const ProgramRun r = c.act(rig);
+    if (r.exitCode == kSkipped)
+        GTEST_SKIP() << "not possible here";
     EXPECT_EQ(r.exitCode, c.exitCode) << Describe(r);
     EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << Describe(r);
     EXPECT_TRUE(rig.OutFiles().isEmpty()) << rig.OutFiles().join(u' ').toStdString();
