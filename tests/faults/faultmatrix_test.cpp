@@ -247,6 +247,22 @@ const Case kCases[] = {
      },
      kExitOk,
      ""},
+    // 2572 blocks of 7 bytes: the K63's block counter wraps at 1024 before the memory's end.
+    {"BlockCounterWraps", kK63 + QStringList{"--samples", "3000", "--block-size", "7"}, Download,
+     kExitDownload, "The logger's status answer is not valid!"},
+    // Bytes of the interrupted block are still on the line when the next download starts.
+    {"DownloadRightAfterAnInterruptedOne", kPacedW2,
+     [](Rig& rig) {
+         const ProgramRun interrupted =
+             rig.Cli({"download", "--port", "0", "-o", rig.Out("first")}, "progress",
+                     [](QProcess& p) { ::kill(static_cast<pid_t>(p.processId()), SIGINT); });
+         EXPECT_EQ(interrupted.exitCode, kExitInterrupted) << Describe(interrupted);
+         ProgramRun again = Download(rig);
+         for (const QString& f : rig.OutFiles())
+             QFile::remove(rig.Out(f));
+         return again;
+     },
+     kExitOk, ""},
     {"LoggerKilledMidDownload", kPacedW2,
      [](Rig& rig) {
          return rig.Cli({"download", "--port", "0", "-o", rig.Out("run")}, "progress",
