@@ -205,6 +205,7 @@ bool CanMountPrivately() {
     return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
            WEXITSTATUS(status) == 0;
 }
+
 // Long enough on the line (about two seconds) to be interrupted mid-way.
 const QStringList kPacedW2 = {"--model", "W2", "--samples", "400", "--pacing"};
 
