@@ -38,6 +38,15 @@ using namespace ids;
 using namespace ids::mainframe;
 
 CMainFrame::~CMainFrame() {
+    // The data windows go first, while the documents and the session they tell are alive.
+    disconnect(m_mdi, nullptr, this, nullptr);
+    m_closingApp = true;
+    // Closed windows wait for their deferred deletion; they go now as well.
+    for (QMdiSubWindow* window : m_mdi->findChildren<QMdiSubWindow*>())
+        delete window;
+    // Panes and bars report their hiding while the window goes; nothing is left to tell.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->blockSignals(true);
     // No reader callback or timer may reach the session once it starts going.
     if (m_watcher)
         m_watcher->Stop();

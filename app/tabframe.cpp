@@ -22,7 +22,7 @@ int g_switchPosition = 1;
 } // namespace
 
 CTabFrame::CTabFrame(DataDocument& doc, DataTab firstTab, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_strip(new QTabBar(this)), m_tab(firstTab) {
+    : QWidget(parent), m_doc(&doc), m_strip(new QTabBar(this)), m_tab(firstTab) {
     setObjectName(QStringLiteral("tabFrame"));
     m_strip->setObjectName(QString::number(kCtlTabStrip));
     QFont font(QStringLiteral("Arial"));
@@ -35,12 +35,13 @@ CTabFrame::CTabFrame(DataDocument& doc, DataTab firstTab, QWidget* parent)
         m_strip->addTab(TabText(t));
     m_strip->setCurrentIndex(static_cast<int>(firstTab));
     connect(m_strip, &QTabBar::currentChanged, this, &CTabFrame::OnTabChanged);
-    m_doc.AddFrame(this);
+    m_doc->AddFrame(this);
     setMinimumSize(200, 120);
 }
 
 CTabFrame::~CTabFrame() {
-    m_doc.RemoveFrame(this);
+    if (m_doc)
+        m_doc->RemoveFrame(this);
 }
 
 QString CTabFrame::TabText(DataTab tab) {
@@ -62,7 +63,7 @@ void CTabFrame::CreateFirstView() {
 void CTabFrame::SwitchView(DataTab k) {
     m_view.reset();
     m_tab = k;
-    m_view = CreateDataView(k, m_doc.ViewData(), this);
+    m_view = CreateDataView(k, m_doc->ViewData(), this);
     if (m_view) {
         m_view->show();
         m_view->setFocus();
@@ -103,6 +104,9 @@ void CTabFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    // Gone for the document now, though the widget's deletion may come later.
+    if (m_doc)
+        m_doc->RemoveFrame(this);
 }
 
 void CTabFrame::OnTabChanged(int index) {
@@ -110,7 +114,7 @@ void CTabFrame::OnTabChanged(int index) {
         return;
     const auto k = static_cast<DataTab>(index);
     m_switchTo = k;
-    const QList<CTabFrame*> frames = m_doc.Frames();
+    const QList<CTabFrame*> frames = m_doc->Frames();
     if (frames.isEmpty())
         return;
     frames.front()->SwitchView(k);
@@ -118,7 +122,7 @@ void CTabFrame::OnTabChanged(int index) {
         g_switchPosition = 1;
         m_switchTimer.start(kTabSwitchPeriodMs, this);
     }
-    m_doc.Data().m_activeTab = static_cast<std::uint8_t>(index);
+    m_doc->Data().m_activeTab = static_cast<std::uint8_t>(index);
 }
 
 void CTabFrame::timerEvent(QTimerEvent* event) {
@@ -126,7 +130,7 @@ void CTabFrame::timerEvent(QTimerEvent* event) {
         QWidget::timerEvent(event);
         return;
     }
-    const QList<CTabFrame*> frames = m_doc.Frames();
+    const QList<CTabFrame*> frames = m_doc->Frames();
     if (g_switchPosition < frames.size())
         frames[g_switchPosition]->SwitchView(m_switchTo);
     ++g_switchPosition;

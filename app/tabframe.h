@@ -6,6 +6,7 @@
 #include "dataview.h"
 
 #include <QBasicTimer>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -24,7 +25,7 @@ public:
     CTabFrame(DataDocument& doc, DataTab firstTab, QWidget* parent = nullptr);
     ~CTabFrame() override;
 
-    DataDocument& Document() { return m_doc; }
+    DataDocument& Document() { return *m_doc; }
     DataTab Tab() const { return m_tab; }
     CDataView* View() const { return m_view.get(); }
     QTabBar* Strip() const { return m_strip; }
@@ -55,7 +56,7 @@ protected:
 private:
     void OnTabChanged(int index);
 
-    DataDocument& m_doc;
+    QPointer<DataDocument> m_doc; // outlives the window but for deferred deletions
     QTabBar* m_strip;
     std::unique_ptr<CDataView> m_view;
     DataTab m_tab;
