@@ -2,53 +2,39 @@
 
 #include "instrumentopener.h"
 
-#include <QByteArray>
 #include <QTimer>
 
 namespace qdl::cli {
 
 LoggerLink::LoggerLink(QObject* parent)
     : QObject(parent), m_timers([this](int id) { m_session.OnTimer(id); }),
-      m_session(SessionHost{*this, m_timers, *this, m_progress, *this,
-                            [this] { return Open(m_record); }}) {}
+      m_session(SessionHost{m_link, m_timers, *this, m_progress, *this,
+                            [this] { return Open(m_record); }}) {
+    m_link.SetReceiver([this](std::span<const std::uint8_t> chunk) {
+        if (m_silence.isActive())
+            m_silence.start();
+        m_session.OnReceive(chunk);
+    });
+    // A hang-up of the port is this program's news of an unplugged logger.
+    m_link.SetHangUp([this] { m_session.OnDeviceRemoval(); });
+}
 
 LoggerLink::~LoggerLink() {
-    // No reader callback runs once the port is closed.
-    m_port.Close();
+    // No chunk reaches the session once the port is closed.
+    m_link.Close();
 }
 
 bool LoggerLink::Open(const InstrumentRecord& record) {
-    m_port.Close();
+    m_link.Close();
     m_record = record;
     const QString path = DevicePathOf(m_record);
-    if (!m_port.Open(
-            path,
-            static_cast<std::uint32_t>(m_record.Model() ? m_record.Model()->lineSpeed : 115200), 2,
-            8, 0, 0)) {
-        m_openErrno = m_port.LastError();
+    m_openErrno = m_link.Open(
+        path, static_cast<std::uint32_t>(m_record.Model() ? m_record.Model()->lineSpeed : 115200));
+    if (m_openErrno != 0) {
         m_openError = OpenFailureMessage(path, m_openErrno);
         return false;
     }
     FillOnOpening(m_record);
-    // The reader hands every chunk to the event loop, where the session runs.
-    m_port.SetReceiveCallback([this](std::span<const std::uint8_t> chunk) {
-        QByteArray copy(reinterpret_cast<const char*>(chunk.data()),
-                        static_cast<qsizetype>(chunk.size()));
-        QMetaObject::invokeMethod(
-            this,
-            [this, copy] {
-                if (m_silence.isActive())
-                    m_silence.start();
-                m_session.OnReceive({reinterpret_cast<const std::uint8_t*>(copy.constData()),
-                                     static_cast<std::size_t>(copy.size())});
-            },
-            Qt::QueuedConnection);
-    });
-    // A hang-up of the port is this program's news of an unplugged logger.
-    m_port.SetEndedCallback([this](int) {
-        QMetaObject::invokeMethod(
-            this, [this] { m_session.OnDeviceRemoval(); }, Qt::QueuedConnection);
-    });
     m_session.SetInstrument(&m_record);
     m_session.OnInstrumentOpened();
     return true;

@@ -1,12 +1,11 @@
-// The command-line program's host of the logger session: the real port with its reader
-// thread, the event loop's timers, messages printed as lines, the progress printer, and
-// one document that every download fills.
+// The command-line program's host of the logger session: the port link, the event loop's timers,
+// messages printed as lines, the progress printer, and one document that every download fills.
 #pragma once
 
-#include "comport.h"
 #include "dataloggerdoc.h"
 #include "instrumentrecord.h"
 #include "loggersession.h"
+#include "portlink.h"
 #include "progressprinter.h"
 #include "qttimerhost.h"
 #include "sessionhost.h"
@@ -20,7 +19,7 @@
 
 namespace qdl::cli {
 
-class LoggerLink : public QObject, ISessionPort, IMessageSink, IDocumentHost {
+class LoggerLink : public QObject, IMessageSink, IDocumentHost {
 public:
     explicit LoggerLink(QObject* parent = nullptr);
     ~LoggerLink() override;
@@ -47,10 +46,6 @@ public:
     bool WasInterrupted() const { return m_interrupted; }
 
 private:
-    // ISessionPort
-    bool IsOpen() const override { return m_port.IsOpen(); }
-    std::size_t Write(std::span<const std::uint8_t> bytes) override { return m_port.Write(bytes); }
-    void SetChunkSize(int bytes) override { m_port.SetChunkSize(bytes); }
     // IMessageSink
     void ShowMessage(const QString& text, MessageIcon icon) override;
     // IDocumentHost
@@ -60,7 +55,7 @@ private:
 
     void QuitWhenDone();
 
-    CComPort m_port;
+    PortLink m_link;
     QtTimerHost m_timers;
     ProgressPrinter m_progress;
     LoggerSession m_session;

@@ -24,6 +24,8 @@ public:
     virtual std::size_t Write(std::span<const std::uint8_t> bytes) = 0;
     // Bytes the reader asks for in each read (1 .. 2048).
     virtual void SetChunkSize(int bytes) = 0;
+    // Drops what the port received and nobody asked for yet.
+    virtual void DiscardInput() = 0;
 };
 
 enum class MessageIcon { Information, Warning, Error, Plain };

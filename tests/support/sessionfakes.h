@@ -27,6 +27,8 @@ public:
         return bytes.size();
     }
     void SetChunkSize(int bytes) override { chunkSize = bytes; }
+    int discards = 0;
+    void DiscardInput() override { ++discards; }
 };
 
 class FakeMessages : public IMessageSink {
