@@ -1,7 +1,6 @@
 #include "mainframe.h"
 
 #include "commandrules.h"
-#include "comport.h"
 #include "comportadapter.h"
 #include "dataview.h"
 #include "devicewatcher.h"

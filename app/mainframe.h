@@ -27,8 +27,8 @@ namespace sim {
 class DemoLoggers;
 }
 
-class CComPort;
 class ComPortAdapter;
+class PortLink;
 class CProgressDlg;
 class CTabFrame;
 class DeviceWatcher;
@@ -41,7 +41,7 @@ struct CommandStates;
 
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
-class CMainFrame : public QMainWindow, ISessionPort, IMessageSink, IDocumentHost {
+class CMainFrame : public QMainWindow, IMessageSink, IDocumentHost {
     Q_OBJECT
 public:
     struct Options {
@@ -133,10 +133,6 @@ private:
     void OnSettings();
     void ClaimPendingDownload(DataDocument* doc);
     void WatchForClaim(CTabFrame* frame);
-    // ISessionPort
-    bool IsOpen() const override;
-    std::size_t Write(std::span<const std::uint8_t> bytes) override;
-    void SetChunkSize(int bytes) override;
     // IMessageSink
     void ShowMessage(const QString& text, MessageIcon icon) override;
     // IDocumentHost
@@ -149,7 +145,7 @@ private:
     std::unique_ptr<RecentFiles> m_recent;
     DocTemplate m_template;
 
-    std::unique_ptr<CComPort> m_port;
+    std::unique_ptr<PortLink> m_link;
     std::unique_ptr<ComPortAdapter> m_adapter;
     std::unique_ptr<QtTimerHost> m_timers;
     std::unique_ptr<CProgressDlg> m_progress;

@@ -3,7 +3,6 @@
 #include "mainframe.h"
 
 #include "commandrules.h"
-#include "comport.h"
 #include "comportadapter.h"
 #include "demologgers.h"
 #include "devicewatcher.h"
@@ -11,6 +10,7 @@
 #include "images.h"
 #include "instrumentdiscovery.h"
 #include "loggersession.h"
+#include "portlink.h"
 #include "progressdlg.h"
 #include "qttimerhost.h"
 #include "recentfiles.h"
@@ -18,7 +18,6 @@
 #include "userprompts.h"
 
 #include <QAction>
-#include <QByteArray>
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -50,26 +49,22 @@ CMainFrame::~CMainFrame() {
     // No reader callback or timer may reach the session once it starts going.
     if (m_watcher)
         m_watcher->Stop();
-    if (m_port)
-        m_port->Close();
+    if (m_link)
+        m_link->Close();
     m_timers.reset();
 }
 
 void CMainFrame::StartInstruments() {
-    m_port = std::make_unique<CComPort>();
-    // The reader thread hands every chunk to the event loop, where the session runs.
-    m_adapter =
-        std::make_unique<ComPortAdapter>(*m_port, [this](std::span<const std::uint8_t> chunk) {
-            QByteArray copy(reinterpret_cast<const char*>(chunk.data()),
-                            static_cast<qsizetype>(chunk.size()));
-            QMetaObject::invokeMethod(
-                this,
-                [this, copy] {
-                    m_session->OnReceive({reinterpret_cast<const std::uint8_t*>(copy.constData()),
-                                          static_cast<std::size_t>(copy.size())});
-                },
-                Qt::QueuedConnection);
-        });
+    m_link = std::make_unique<PortLink>();
+    // Chunks arrive on the event-loop thread, where the session runs.
+    m_link->SetReceiver(
+        [this](std::span<const std::uint8_t> chunk) { m_session->OnReceive(chunk); });
+    // A hang-up of the line is news of an unplugged logger, as the device watcher's is.
+    m_link->SetHangUp([this] {
+        m_session->OnDeviceRemoval();
+        UpdateCommands();
+    });
+    m_adapter = std::make_unique<ComPortAdapter>(*m_link);
     m_timers = std::make_unique<QtTimerHost>([this](int id) {
         if (!m_session->OnTimer(id))
             m_discovery->OnTimer(id);
@@ -99,7 +94,7 @@ void CMainFrame::StartInstruments() {
     m_discovery = std::make_unique<InstrumentDiscovery>(*m_timers, *m_adapter, std::move(hooks),
                                                         m_options.sysfsRoot);
     m_session = std::make_unique<LoggerSession>(
-        SessionHost{*this, *m_timers, *this, *m_progress, *this,
+        SessionHost{*m_link, *m_timers, *this, *m_progress, *this,
                     [this] { return m_discovery->OpenInstrument(); }});
     m_watcher = std::make_unique<DeviceWatcher>();
     m_discovery->StartWatching(*m_watcher);
@@ -214,18 +209,6 @@ void CMainFrame::BuildDemoMenu() {
 }
 
 // --- the session's host ---
-
-bool CMainFrame::IsOpen() const {
-    return m_port->IsOpen();
-}
-
-std::size_t CMainFrame::Write(std::span<const std::uint8_t> bytes) {
-    return m_port->Write(bytes);
-}
-
-void CMainFrame::SetChunkSize(int bytes) {
-    m_port->SetChunkSize(bytes);
-}
 
 void CMainFrame::ShowMessage(const QString& text, MessageIcon icon) {
     m_prompts->Message(text, icon);
