@@ -45,6 +45,7 @@ CMainFrame::CMainFrame(Options options, QWidget* parent)
     : QMainWindow(parent), m_options(std::move(options)) {
     setObjectName(QString::number(kMenuMain));
     setWindowTitle(QStringLiteral("Quorvane Datalogger"));
+    setWindowIcon(QIcon(TreeImage(IconPair::Family590, true)));
     m_prompts =
         m_options.prompts ? std::move(m_options.prompts) : std::make_unique<QtUserPrompts>(this);
     m_recent = std::make_unique<RecentFiles>(m_options.recentFilesPath.isEmpty()
