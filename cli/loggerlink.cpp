@@ -43,17 +43,12 @@ bool LoggerLink::Open(const InstrumentRecord& record) {
 std::optional<DownloadOutcome> LoggerLink::Download(CDataloggerDoc& doc, bool showProgress,
                                                     int silenceMs) {
     m_doc = &doc;
-    m_outcome.reset();
-    m_built = false;
+    m_result.reset();
     m_progress.SetVisible(showProgress);
     QEventLoop loop;
     m_loop = &loop;
     m_silence.setSingleShot(true);
-    m_silence.callOnTimeout(&loop, [this, &loop] {
-        if (!m_outcome)
-            m_outcome = DownloadOutcome::Abandoned;
-        loop.quit();
-    });
+    m_silence.callOnTimeout(&loop, &QEventLoop::quit);
     m_silence.start(silenceMs);
     QTimer::singleShot(0, this, [this] { m_session.OnReadData(); });
     loop.exec();
@@ -62,7 +57,12 @@ std::optional<DownloadOutcome> LoggerLink::Download(CDataloggerDoc& doc, bool sh
     m_loop = nullptr;
     if (m_interrupted)
         return std::nullopt;
-    return m_outcome;
+    if (!m_result)
+        return DownloadOutcome::Abandoned; // silent for too long
+    // The command line has one document; it takes every download.
+    if (m_result->image)
+        m_result->image->BuildInto(doc);
+    return m_result->outcome;
 }
 
 std::optional<QString> LoggerLink::SendSettings(std::span<const std::uint8_t> frame,
@@ -96,32 +96,9 @@ void LoggerLink::ShowMessage(const QString& text, MessageIcon) {
         m_loop->quit();
 }
 
-void LoggerLink::RequestNewDocument() {
-    // The command line has one document; it claims every download.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_doc)
-                m_session.ClaimNewDocument(*m_doc);
-            QuitWhenDone();
-        },
-        Qt::QueuedConnection);
-}
-
-void LoggerLink::DatasetBuilt(CDataloggerDoc&, const QStringList&) {
-    m_built = true;
-    QuitWhenDone();
-}
-
-void LoggerLink::DownloadFinished(DownloadOutcome outcome) {
-    m_outcome = outcome;
-    QuitWhenDone();
-}
-
-void LoggerLink::QuitWhenDone() {
-    if (!m_loop || !m_outcome)
-        return;
-    if (*m_outcome != DownloadOutcome::Ok || m_built)
+void LoggerLink::DownloadEnded(const DownloadResult& result) {
+    m_result = result;
+    if (m_loop)
         m_loop->quit();
 }
 

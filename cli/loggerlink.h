@@ -49,11 +49,7 @@ private:
     // IMessageSink
     void ShowMessage(const QString& text, MessageIcon icon) override;
     // IDocumentHost
-    void RequestNewDocument() override;
-    void DatasetBuilt(CDataloggerDoc& doc, const QStringList& segmentTexts) override;
-    void DownloadFinished(DownloadOutcome outcome) override;
-
-    void QuitWhenDone();
+    void DownloadEnded(const DownloadResult& result) override;
 
     PortLink m_link;
     QtTimerHost m_timers;
@@ -66,8 +62,7 @@ private:
     QEventLoop* m_loop = nullptr;
     QTimer m_silence;
     CDataloggerDoc* m_doc = nullptr;
-    std::optional<DownloadOutcome> m_outcome;
-    bool m_built = false;
+    std::optional<DownloadResult> m_result;
     bool m_interrupted = false;
     QStringList m_messages;
 };

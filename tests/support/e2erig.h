@@ -4,6 +4,8 @@
 // device-removal event.
 #pragma once
 
+#include "dataloggerdoc.h"
+#include "documenttarget.h"
 #include "loggeremulator.h"
 #include "portlink.h"
 #include "ptyrunner.h"
@@ -22,12 +24,19 @@ namespace qdl::testing {
 
 class E2eRig {
 public:
-    // New documents claim the download at once, as the graph's first paint does.
+    // A finished download refills the document the same instrument filled last, or a new
+    // one filled at once, as the new window's first view does.
     E2eRig() {
         timers.SetHandler([this](int id) { session.OnTimer(id); });
-        documents.onNewDocument = [this] {
-            docs.push_back(std::make_unique<CDataloggerDoc>());
-            session.ClaimNewDocument(*docs.back());
+        documents.onEnded = [this](const DownloadResult& result) {
+            if (!result.image)
+                return;
+            CDataloggerDoc* doc = target.RefillTarget(*result.image);
+            if (!doc) {
+                docs.push_back(std::make_unique<CDataloggerDoc>());
+                doc = docs.back().get();
+            }
+            target.Fill(*doc, *result.image);
         };
     }
     E2eRig(const E2eRig&) = delete;
@@ -70,12 +79,16 @@ public:
     std::optional<DownloadOutcome> Download(std::chrono::milliseconds limit) {
         const std::size_t before = documents.finished.size();
         QEventLoop loop;
-        documents.onFinished = [&loop](DownloadOutcome) { loop.quit(); };
+        auto fill = documents.onEnded;
+        documents.onEnded = [&loop, fill](const DownloadResult& result) {
+            fill(result);
+            loop.quit();
+        };
         QTimer::singleShot(limit, &loop, &QEventLoop::quit);
         session.OnReadData();
         if (documents.finished.size() == before)
             loop.exec();
-        documents.onFinished = nullptr;
+        documents.onEnded = fill;
         if (documents.finished.size() == before)
             return std::nullopt;
         return documents.finished.back();
@@ -91,6 +104,7 @@ public:
     InstrumentRecord record;
     LoggerSession session{
         SessionHost{port, timers, messages, progress, documents, [this] { return OpenPort(); }}};
+    DocumentTarget target;
     std::vector<std::unique_ptr<CDataloggerDoc>> docs;
 };
 
