@@ -11,5 +11,6 @@ int RunDownload(const QStringList& args);
 int RunConfigure(const QStringList& args);
 int RunShow(const QStringList& args);
 int RunExport(const QStringList& args);
+int RunPrint(const QStringList& args);
 
 } // namespace qdl::cli

@@ -20,6 +20,7 @@ Commands:
   configure   write new settings into a logger
   show        the summary of a data file
   export      a data file as tab-separated text (xls) or CSV
+  print       a data file's summary or data list as a PDF (screen size 1920 x 1080)
 
 'datalogger-cli COMMAND --help' describes a command's options. --demo on any logger
 command uses emulated loggers of every model instead of hardware.
@@ -73,6 +74,8 @@ int main(int argc, char* argv[]) {
         return RunShow(args);
     if (command == u"export")
         return RunExport(args);
+    if (command == u"print")
+        return RunPrint(args);
     PrintError(QStringLiteral("unknown command '%1' (see datalogger-cli --help)").arg(command));
     return kExitUsage;
 }

@@ -116,10 +116,13 @@ inline constexpr int kRecentFileCount = 4;
 } // namespace mainframe
 
 // Summary and data list views, printing.
-namespace tables {} // namespace tables
+namespace tables {
+inline constexpr int kListControl = 159; // the data list's virtual list control
+} // namespace tables
 
 // Graph view, its scroll bars, button bar and dialogs.
-namespace graph {} // namespace graph
+namespace graph {
+} // namespace graph
 
 // The three settings dialogs.
 namespace settingsdlg {
@@ -165,6 +168,7 @@ inline constexpr int kPinnedHeight = 430;
 } // namespace settingsdlg
 
 // Fetchbench.
-namespace fetch {} // namespace fetch
+namespace fetch {
+} // namespace fetch
 
 } // namespace qdl::ids

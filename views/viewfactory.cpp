@@ -1,13 +1,18 @@
 #include "viewfactory.h"
 
+#include "loglistview.h"
+#include "summaryview.h"
+
 namespace qdl {
 
 std::unique_ptr<CDataView> CreateDataView(DataTab tab, ViewDocument doc, QWidget* parent) {
     switch (tab) {
     case DataTab::Graph:
-    case DataTab::List:
-    case DataTab::Summary:
         break;
+    case DataTab::List:
+        return std::make_unique<CLOGListView>(doc, parent);
+    case DataTab::Summary:
+        return std::make_unique<CSummaryView>(doc, parent);
     }
     (void)doc;
     (void)parent;

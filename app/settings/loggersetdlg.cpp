@@ -29,8 +29,8 @@ CLoggerSetDlg::CLoggerSetDlg(const ModelInfo& model, SettingsDialogEnv env, QWid
     auto* powerBox = new QGroupBox(QStringLiteral("Auto Power off"));
     m_power =
         RadioGroup(powerBox, {{1, QStringLiteral("On")}, {0, QStringLiteral("Off")}}, Qt::Vertical);
-    Named(m_power->button(1), dlg::kPowerOn);
-    Named(m_power->button(0), dlg::kPowerOff);
+    NamedControl(m_power->button(1), dlg::kPowerOn);
+    NamedControl(m_power->button(0), dlg::kPowerOff);
     connect(m_power, &QButtonGroup::idClicked, this,
             [this](int id) { logic().Form().autoPowerOff = id; });
     auto* choices = new QHBoxLayout;

@@ -33,10 +33,10 @@ C590BLoggerSETUP::C590BLoggerSETUP(const ModelInfo& model, SettingsDialogEnv env
     auto* remindLayout = new QVBoxLayout(remind);
     auto* remindText = new QLabel(QStringLiteral("Out of cold chain range values for more than"));
     remindText->setWordWrap(true);
-    m_delay = Named(new QLineEdit, dlg::kAlarmDelay);
+    m_delay = NamedControl(new QLineEdit, dlg::kAlarmDelay);
     m_delay->setMaximumWidth(m_delay->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) +
                              16);
-    m_delayUnit = Named(new QLabel(QStringLiteral("Seconds")), dlg::kDelayUnit);
+    m_delayUnit = NamedControl(new QLabel(QStringLiteral("Seconds")), dlg::kDelayUnit);
     auto* delayRow = new QHBoxLayout;
     delayRow->addWidget(m_delay);
     delayRow->addWidget(m_delayUnit);
@@ -48,8 +48,8 @@ C590BLoggerSETUP::C590BLoggerSETUP(const ModelInfo& model, SettingsDialogEnv env
     auto* humidityBox = new QGroupBox(QStringLiteral("Whether to record relative humidity "));
     m_humidity = RadioGroup(humidityBox, {{0, QStringLiteral("No")}, {1, QStringLiteral("Yes")}},
                             Qt::Horizontal);
-    Named(m_humidity->button(0), dlg::kHumidityNo);
-    Named(m_humidity->button(1), dlg::kHumidityYes);
+    NamedControl(m_humidity->button(0), dlg::kHumidityNo);
+    NamedControl(m_humidity->button(1), dlg::kHumidityYes);
     connect(m_humidity, &QButtonGroup::idClicked, this,
             [this] { Handle([this] { m_coldChain.OnRecordHumidityChanged(); }); });
 

@@ -1,13 +1,13 @@
 #include "settingsdialog.h"
 
-#include "messageboxsink.h"
 #include "settingsdialogfactory.h"
+#include "settingsmessageboxes.h"
 
 namespace qdl {
 
 bool ExecSettingsDialog(QWidget* parent, const InstrumentRecord& instrument,
                         const std::function<void(std::span<const std::uint8_t>)>& sendFrame) {
-    MessageBoxSink messages;
+    SettingsMessageBoxes messages;
     SettingsDialogEnv env;
     env.sendFrame = sendFrame;
     env.messages = &messages;

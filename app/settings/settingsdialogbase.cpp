@@ -1,11 +1,11 @@
 #include "settingsdialogbase.h"
 
+#include "buddyspinbutton.h"
 #include "ids.h"
 #include "inifile.h"
 #include "numedit.h"
 #include "rememberedsettings.h"
 #include "settingsrules.h"
-#include "spinbutton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -162,11 +162,11 @@ void SettingsDialogBase::done(int result) {
 QGroupBox* SettingsDialogBase::BuildTimeGroup() {
     auto* box = new QGroupBox(QStringLiteral("Time Setting"));
     auto* form = new QFormLayout(box);
-    m_currentTime = Named(new QLineEdit, dlg::kCurrentTime);
+    m_currentTime = NamedControl(new QLineEdit, dlg::kCurrentTime);
     m_currentTime->setReadOnly(true);
     m_currentTime->setMinimumWidth(
         m_currentTime->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00 00:00:00")) + 16);
-    m_dateFormat = Named(new QComboBox, dlg::kDateFormat);
+    m_dateFormat = NamedControl(new QComboBox, dlg::kDateFormat);
     m_dateFormat->addItems(DateFormatNames());
     form->addRow(QStringLiteral("Current Time"), m_currentTime);
     form->addRow(QStringLiteral("Date Format"), m_dateFormat);
@@ -178,11 +178,11 @@ QGroupBox* SettingsDialogBase::BuildTimeGroup() {
 QGroupBox* SettingsDialogBase::BuildSamplingGroup() {
     auto* box = new QGroupBox(QStringLiteral("Sampling Setting"));
     auto* form = new QFormLayout(box);
-    m_rate = Named(new CNumEdit, dlg::kSampleRate);
+    m_rate = NamedControl(new CNumEdit, dlg::kSampleRate);
     m_rate->setMaximumWidth(m_rate->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
-    m_rateSpin = Named(new CSpinButton(m_rate), dlg::kRateSpin);
+    m_rateSpin = NamedControl(new BuddySpinButton(m_rate), dlg::kRateSpin);
     m_rateSpin->SetRange(dlg::kRateSpinMin, dlg::kRateSpinMax);
-    m_timeUnit = Named(new QComboBox, dlg::kTimeUnit);
+    m_timeUnit = NamedControl(new QComboBox, dlg::kTimeUnit);
     m_timeUnit->addItems(TimeUnitNames());
     auto* rateRow = new QHBoxLayout;
     rateRow->setSpacing(2);
@@ -191,10 +191,11 @@ QGroupBox* SettingsDialogBase::BuildSamplingGroup() {
     rateRow->addSpacing(6);
     rateRow->addWidget(m_timeUnit);
     rateRow->addStretch();
-    m_logTime = Named(new QLineEdit, dlg::kLogTime);
+    m_logTime = NamedControl(new QLineEdit, dlg::kLogTime);
     m_logTime->setReadOnly(true);
+    // Room for the longest read-out: 60 seconds on a 590B without humidity.
     m_logTime->setMinimumWidth(m_logTime->fontMetrics().horizontalAdvance(
-                                   QStringLiteral("000000Day 00Hour 00Minute 00Second")) +
+                                   QStringLiteral("000Day 00Hour 00Minute 00Second")) +
                                16);
     form->addRow(QStringLiteral("Sampling Rate"), rateRow);
     form->addRow(QStringLiteral("log Time"), m_logTime);
@@ -208,12 +209,12 @@ QGroupBox* SettingsDialogBase::BuildAlarmGroup(const QString& highText, const QS
                                                QGridLayout** gridOut) {
     auto* box = new QGroupBox(QStringLiteral("Alarm Setting"));
     auto* grid = new QGridLayout(box);
-    m_channel = Named(new QComboBox, dlg::kSelectChannel);
-    m_unit = Named(new QComboBox, dlg::kUnit);
-    m_highCheck = Named(new QCheckBox(highText), dlg::kHighCheck);
-    m_highEdit = Named(new CNumEdit, dlg::kHighEdit);
-    m_lowCheck = Named(new QCheckBox(lowText), dlg::kLowCheck);
-    m_lowEdit = Named(new CNumEdit, dlg::kLowEdit);
+    m_channel = NamedControl(new QComboBox, dlg::kSelectChannel);
+    m_unit = NamedControl(new QComboBox, dlg::kUnit);
+    m_highCheck = NamedControl(new QCheckBox(highText), dlg::kHighCheck);
+    m_highEdit = NamedControl(new CNumEdit, dlg::kHighEdit);
+    m_lowCheck = NamedControl(new QCheckBox(lowText), dlg::kLowCheck);
+    m_lowEdit = NamedControl(new CNumEdit, dlg::kLowEdit);
     grid->addWidget(new QLabel(QStringLiteral("Select Channel")), 0, 0);
     grid->addWidget(m_channel, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Unit")), 1, 0);
@@ -278,8 +279,8 @@ QGroupBox* SettingsDialogBase::BuildMemoryGroup() {
         m_memoryBox,
         {{0, QStringLiteral("Stop")}, {1, QStringLiteral("Continue&&overwrite oldest point")}},
         Qt::Vertical);
-    Named(m_memory->button(0), dlg::kMemoryStop);
-    Named(m_memory->button(1), dlg::kMemoryOverwrite);
+    NamedControl(m_memory->button(0), dlg::kMemoryStop);
+    NamedControl(m_memory->button(1), dlg::kMemoryOverwrite);
     connect(m_memory, &QButtonGroup::idClicked, this,
             [this](int id) { m_logic->Form().overwriteWhenFull = id; });
     return m_memoryBox;
@@ -289,8 +290,8 @@ QGroupBox* SettingsDialogBase::BuildStartGroup() {
     auto* box = new QGroupBox(QStringLiteral("Start Method"));
     m_start = RadioGroup(box, {{1, QStringLiteral("Automatic")}, {0, QStringLiteral("Manual")}},
                          Qt::Vertical);
-    Named(m_start->button(1), dlg::kStartAutomatic);
-    Named(m_start->button(0), dlg::kStartManual);
+    NamedControl(m_start->button(1), dlg::kStartAutomatic);
+    NamedControl(m_start->button(0), dlg::kStartManual);
     connect(m_start, &QButtonGroup::idClicked, this,
             [this](int id) { m_logic->Form().autoStart = id; });
     return box;
@@ -304,10 +305,10 @@ QGroupBox* SettingsDialogBase::BuildLedGroup() {
                         {3, QStringLiteral("30s")},
                         {0, QStringLiteral("No Light")}},
                        Qt::Horizontal);
-    Named(m_led->button(1), dlg::kLed10s);
-    Named(m_led->button(2), dlg::kLed20s);
-    Named(m_led->button(3), dlg::kLed30s);
-    Named(m_led->button(0), dlg::kLedNoLight);
+    NamedControl(m_led->button(1), dlg::kLed10s);
+    NamedControl(m_led->button(2), dlg::kLed20s);
+    NamedControl(m_led->button(3), dlg::kLed30s);
+    NamedControl(m_led->button(0), dlg::kLedNoLight);
     connect(m_led, &QButtonGroup::idClicked, this,
             [this](int id) { m_logic->Form().ledFlashCycle = static_cast<std::uint8_t>(id); });
     return box;
@@ -317,9 +318,9 @@ QWidget* SettingsDialogBase::BuildButtons() {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_ok = Named(new QPushButton(QStringLiteral("OK")), dlg::kOk);
+    m_ok = NamedControl(new QPushButton(QStringLiteral("OK")), dlg::kOk);
     m_ok->setDefault(true);
-    auto* cancel = Named(new QPushButton(QStringLiteral("Cancel")), dlg::kCancel);
+    auto* cancel = NamedControl(new QPushButton(QStringLiteral("Cancel")), dlg::kCancel);
     layout->addWidget(m_ok);
     layout->addWidget(cancel);
     layout->addStretch();

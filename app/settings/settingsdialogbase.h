@@ -28,7 +28,7 @@ class QPushButton;
 namespace qdl {
 
 class CNumEdit;
-class CSpinButton;
+class BuddySpinButton;
 
 // What a dialog needs from the program around it.
 struct SettingsDialogEnv {
@@ -92,7 +92,7 @@ protected:
     QLineEdit* m_currentTime = nullptr;
     QComboBox* m_dateFormat = nullptr;
     CNumEdit* m_rate = nullptr;
-    CSpinButton* m_rateSpin = nullptr;
+    BuddySpinButton* m_rateSpin = nullptr;
     QComboBox* m_timeUnit = nullptr;
     QLineEdit* m_logTime = nullptr;
     QComboBox* m_channel = nullptr;
@@ -123,7 +123,7 @@ private:
 void SetEditText(QLineEdit* edit, const QString& text);
 
 // Names a control by its number, as tests and the rest of the program find it.
-template <class W> W* Named(W* widget, int id) {
+template <class W> W* NamedControl(W* widget, int id) {
     widget->setObjectName(QString::number(id));
     return widget;
 }

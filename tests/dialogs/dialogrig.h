@@ -30,6 +30,18 @@ inline ClockTime ExampleClock() {
     return ClockTime{2015, 6, 30, 14, 5, 9};
 }
 
+// The dialog's messages; `during` runs while a message is up, as the timer does while a
+// real message box runs its own event loop.
+class RigMessages : public FakeMessages {
+public:
+    std::function<void()> during;
+    void ShowMessage(const QString& text, MessageIcon icon) override {
+        FakeMessages::ShowMessage(text, icon);
+        if (during)
+            during();
+    }
+};
+
 class DialogRig {
 public:
     DialogRig() {
@@ -110,7 +122,7 @@ public:
     // Whether a dialog shown non-modally has been closed, and how.
     bool Closed() const { return !dialog->isVisible(); }
 
-    FakeMessages messages;
+    RigMessages messages;
     std::vector<std::vector<std::uint8_t>> sent;
     // Also receives every frame sent, for a session behind the dialog.
     std::function<void(std::span<const std::uint8_t>)> forward;

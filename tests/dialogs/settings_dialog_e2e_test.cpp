@@ -35,6 +35,10 @@ struct Case {
     QString ack;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.model.toStdString();
+}
+
 class DialogThenDownload : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DialogThenDownload, DownloadShowsTheNewSettings) {

@@ -5,6 +5,7 @@
 #include "settingsdialog.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 
 namespace qdl::testing {
@@ -31,6 +32,10 @@ struct FrameCase {
     Steps steps;
     std::vector<std::uint8_t> frame;
 };
+
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OkSendsFrame : public ::testing::TestWithParam<FrameCase> {};
 
@@ -146,6 +151,10 @@ struct MessageCase {
     bool remembers;
     bool closes;
 };
+
+void PrintTo(const MessageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OkMessages : public ::testing::TestWithParam<MessageCase> {};
 
@@ -325,6 +334,7 @@ TEST(GeneralDialog, PhotoprobeHasNoAlarmAndKeepsItsPinnedWindow) {
     for (int id : {dlg::kHighCheck, dlg::kHighEdit, dlg::kLowCheck, dlg::kLowEdit})
         EXPECT_FALSE(rig.Find(id)->isEnabled()) << id;
     EXPECT_EQ(rig.dialog->size(), QSize(dlg::kPinnedWidth, dlg::kPinnedHeight));
+    EXPECT_EQ(rig.dialog->pos(), rig.dialog->screen()->availableGeometry().topLeft());
     // The alarm group lies below the window's lower edge.
     QWidget* alarm = rig.Find(dlg::kHighEdit);
     EXPECT_GT(alarm->mapTo(rig.dialog.get(), QPoint(0, 0)).y(), dlg::kPinnedHeight);
@@ -373,6 +383,10 @@ struct TypingCase {
     QString typed;
     QString shown;
 };
+
+void PrintTo(const TypingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NumEditTyping : public ::testing::TestWithParam<TypingCase> {};
 
@@ -558,6 +572,10 @@ struct DelayCase {
     QString shownAfter;
 };
 
+void PrintTo(const DelayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DelayWarnings : public ::testing::TestWithParam<DelayCase> {};
 
 // The clock tick pulls the delay every second, so a bad one is answered within a second.
@@ -584,6 +602,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // Refused: the delay keeps its value and shows it again.
                       DelayCase{"NotANumber", "12x", "Enter an integer.", "30"}),
     [](const ::testing::TestParamInfo<DelayCase>& info) { return info.param.name; });
+
+// Ticks that come while the warning is up do not stack a second warning on it.
+TEST(ColdChainDialog, NoWarningOnTopOfAWarning) {
+    DialogRig rig;
+    ASSERT_TRUE(rig.Open(QStringLiteral("590B")));
+    rig.messages.during = [&rig] { rig.dialog->OnClockTick(); };
+    rig.Retype(dlg::kAlarmDelay, "20000");
+    rig.dialog->OnClockTick();
+    EXPECT_EQ(rig.messages.shown.size(), 1u);
+    rig.dialog->OnClockTick();
+    EXPECT_EQ(rig.messages.shown.size(), 2u); // the next tick after it warns again
+}
 
 TEST(ColdChainDialog, ChannelSwitchLeavesTheEditsEnabledState) {
     DialogRig rig;

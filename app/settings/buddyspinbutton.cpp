@@ -1,4 +1,4 @@
-#include "spinbutton.h"
+#include "buddyspinbutton.h"
 
 #include "settingsrules.h"
 
@@ -10,7 +10,7 @@
 
 namespace qdl {
 
-CSpinButton::CSpinButton(QLineEdit* buddy, QWidget* parent)
+BuddySpinButton::BuddySpinButton(QLineEdit* buddy, QWidget* parent)
     : QWidget(parent), m_buddy(buddy), m_up(new QToolButton(this)), m_down(new QToolButton(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -35,12 +35,12 @@ CSpinButton::CSpinButton(QLineEdit* buddy, QWidget* parent)
     buddy->installEventFilter(this);
 }
 
-void CSpinButton::SetRange(int low, int high) {
+void BuddySpinButton::SetRange(int low, int high) {
     m_low = low;
     m_high = std::max(low, high);
 }
 
-void CSpinButton::StepBy(int steps) {
+void BuddySpinButton::StepBy(int steps) {
     if (!isEnabled())
         return;
     const long long value = static_cast<long long>(TextToInt(m_buddy->text())) + steps;
@@ -50,7 +50,7 @@ void CSpinButton::StepBy(int steps) {
         m_buddy->setText(text);
 }
 
-bool CSpinButton::eventFilter(QObject* watched, QEvent* event) {
+bool BuddySpinButton::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_buddy && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {

@@ -10,10 +10,10 @@ class QToolButton;
 
 namespace qdl {
 
-class CSpinButton : public QWidget {
+class BuddySpinButton : public QWidget {
     Q_OBJECT
 public:
-    explicit CSpinButton(QLineEdit* buddy, QWidget* parent = nullptr);
+    explicit BuddySpinButton(QLineEdit* buddy, QWidget* parent = nullptr);
 
     void SetRange(int low, int high);
     int Minimum() const { return m_low; }

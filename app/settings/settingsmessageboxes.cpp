@@ -1,11 +1,11 @@
-#include "messageboxsink.h"
+#include "settingsmessageboxes.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
 
 namespace qdl {
 
-void MessageBoxSink::ShowMessage(const QString& text, MessageIcon icon) {
+void SettingsMessageBoxes::ShowMessage(const QString& text, MessageIcon icon) {
     QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
     switch (icon) {
     case MessageIcon::Information:

@@ -8,7 +8,7 @@
 
 namespace qdl {
 
-class MessageBoxSink : public IMessageSink {
+class SettingsMessageBoxes : public IMessageSink {
 public:
     void SetParent(QWidget* parent) { m_parent = parent; }
     void ShowMessage(const QString& text, MessageIcon icon) override;
