@@ -4,6 +4,7 @@
 #pragma once
 
 #include "doctemplate.h"
+#include "documenttarget.h"
 #include "sessionhost.h"
 #include "userprompts.h"
 
@@ -136,14 +137,17 @@ private:
     // IMessageSink
     void ShowMessage(const QString& text, MessageIcon icon) override;
     // IDocumentHost
-    void RequestNewDocument() override;
-    void DatasetBuilt(CDataloggerDoc& doc, const QStringList& segmentTexts) override;
-    void DownloadFinished(DownloadOutcome outcome) override;
+    void DownloadEnded(const DownloadResult& result) override;
+    // The dataset is in doc: the segment list, its window brought forward, its views.
+    void ShowFilled(DataDocument& doc, const QStringList& segmentTexts);
 
     Options m_options;
     std::unique_ptr<IUserPrompts> m_prompts;
     std::unique_ptr<RecentFiles> m_recent;
     DocTemplate m_template;
+    DocumentTarget m_target;
+    // A finished download waiting for its new window's first view.
+    std::shared_ptr<const DownloadedImage> m_pendingImage;
 
     std::unique_ptr<PortLink> m_link;
     std::unique_ptr<ComPortAdapter> m_adapter;

@@ -196,7 +196,7 @@ void CMainFrame::OnFrameDestroyed(DataDocument* doc) {
         return;
     }
     // The last window closed: the document goes, and a download no longer fills it.
-    m_session->OnDocumentClosed(doc->Data());
+    m_target.OnDocumentClosed(doc->Data());
     doc->Data().ReleaseArrays();
     m_template.CloseDocument(doc);
     UpdateCommands();

@@ -214,12 +214,23 @@ void CMainFrame::ShowMessage(const QString& text, MessageIcon icon) {
     m_prompts->Message(text, icon);
 }
 
-void CMainFrame::RequestNewDocument() {
-    // Outside the session's own call: the new window may claim the download at once.
+void CMainFrame::DownloadEnded(const DownloadResult& result) {
+    UpdateCommands();
+    if (result.outcome != DownloadOutcome::Ok || !result.image)
+        return;
+    if (CDataloggerDoc* target = m_target.RefillTarget(*result.image)) {
+        for (const auto& d : m_template.Documents())
+            if (&d->Data() == target) {
+                ShowFilled(*d, m_target.Fill(*target, *result.image));
+                return;
+            }
+    }
+    // Another instrument: a new window, whose first view takes the dataset.
+    m_pendingImage = result.image;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (m_session->NewDocumentPending())
+            if (m_pendingImage)
                 CreateFrame(*m_template.CreateDocument(), true);
         },
         Qt::QueuedConnection);
@@ -245,31 +256,23 @@ void CMainFrame::WatchForClaim(CTabFrame* frame) {
 }
 
 void CMainFrame::ClaimPendingDownload(DataDocument* doc) {
-    if (!m_template.Contains(doc) || !m_session->NewDocumentPending())
+    if (!m_template.Contains(doc) || !m_pendingImage)
         return;
-    m_session->ClaimNewDocument(doc->Data());
+    const std::shared_ptr<const DownloadedImage> image = std::move(m_pendingImage);
+    m_pendingImage.reset();
+    ShowFilled(*doc, m_target.Fill(doc->Data(), *image));
 }
 
-void CMainFrame::DatasetBuilt(CDataloggerDoc& data, const QStringList& segmentTexts) {
-    DataDocument* doc = nullptr;
-    for (const auto& d : m_template.Documents())
-        if (&d->Data() == &data)
-            doc = d.get();
+void CMainFrame::ShowFilled(DataDocument& doc, const QStringList& segmentTexts) {
     m_segmentList->clear();
     m_segmentList->addItems(segmentTexts);
     if (m_segmentList->count() > 0)
         m_segmentList->setCurrentIndex(0);
-    if (!doc)
-        return;
-    if (!doc->Frames().isEmpty())
+    if (!doc.Frames().isEmpty())
         for (QMdiSubWindow* w : m_mdi->subWindowList())
-            if (w->widget() == doc->Frames().front())
+            if (w->widget() == doc.Frames().front())
                 m_mdi->setActiveSubWindow(w);
-    doc->UpdateAllViews();
-    UpdateCommands();
-}
-
-void CMainFrame::DownloadFinished(DownloadOutcome) {
+    doc.UpdateAllViews();
     UpdateCommands();
 }
 
