@@ -433,7 +433,7 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
     CTabFrame* frame = window ? qobject_cast<CTabFrame*>(window->widget()) : nullptr;
     ShowMenu(frame != nullptr || !m_mdi->subWindowList().isEmpty());
     if (frame) {
-        frame->Document().Data().ComputeAxisRanges();
+        frame->Document().Graph().ComputeAxisRanges(frame->Document().Data());
         RefillSegmentList(&frame->Document());
     } else if (m_mdi->subWindowList().isEmpty()) {
         m_segmentList->clear();
@@ -445,7 +445,7 @@ void CMainFrame::OnSegmentChosen(int index) {
     DataDocument* doc = ActiveDocument();
     if (!doc)
         return;
-    if (SelectSegment(doc->Data(), index))
+    if (SelectSegment(doc->Data(), doc->Graph(), index))
         doc->UpdateAllViews();
 }
 

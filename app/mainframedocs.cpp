@@ -115,6 +115,7 @@ DataDocument* CMainFrame::OpenDocumentFile(const QString& path) {
     }
     // The list is filled again when the document's window becomes active.
     m_segmentList->clear();
+    doc->Graph().ResetForSegment(doc->Data());
     doc->SetPath(QFileInfo(path).absoluteFilePath());
     m_recent->Add(path);
     CreateFrame(*doc);

@@ -1,6 +1,7 @@
 #include "segmentlist.h"
 
 #include "dataloggerdoc.h"
+#include "graphstate.h"
 #include "localtime.h"
 
 namespace qdl {
@@ -18,13 +19,11 @@ QStringList SegmentListTexts(const CDataloggerDoc& doc) {
     return texts;
 }
 
-bool SelectSegment(CDataloggerDoc& doc, int s) {
+bool SelectSegment(CDataloggerDoc& doc, GraphState& graph, int s) {
     if (s < 0 || static_cast<std::size_t>(s) >= doc.m_segSampleCount.size())
         return false;
     doc.m_currentSegment = s;
-    doc.SpanCurrentSegment();
-    doc.ComputeAxisRanges();
-    doc.ResetZoom();
+    graph.ResetForSegment(doc);
     return true;
 }
 

@@ -7,6 +7,7 @@
 namespace qdl {
 
 class CDataloggerDoc;
+struct GraphState;
 
 // One entry per segment: its start time in the data window's pattern for the document's
 // date format.
@@ -14,6 +15,6 @@ QStringList SegmentListTexts(const CDataloggerDoc& doc);
 
 // Shows segment s: the current segment, the graph's span over its samples, axis ranges
 // and zoom reset. False (nothing changed) for an index the document does not have.
-bool SelectSegment(CDataloggerDoc& doc, int s);
+bool SelectSegment(CDataloggerDoc& doc, GraphState& graph, int s);
 
 } // namespace qdl

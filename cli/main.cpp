@@ -20,7 +20,9 @@ Commands:
   configure   write new settings into a logger
   show        the summary of a data file
   export      a data file as tab-separated text (xls) or CSV
+  fetch       a 590QX's whole memory with the raw fetch exchange, as FILE.xls
   print       a data file's summary or data list as a PDF (screen size 1920 x 1080)
+  plot        the graph of a data file as a PNG, SVG or PDF picture
 
 'datalogger-cli COMMAND --help' describes a command's options. --demo on any logger
 command uses emulated loggers of every model instead of hardware.
@@ -74,8 +76,12 @@ int main(int argc, char* argv[]) {
         return RunShow(args);
     if (command == u"export")
         return RunExport(args);
+    if (command == u"fetch")
+        return RunFetch(args);
     if (command == u"print")
         return RunPrint(args);
+    if (command == u"plot")
+        return RunPlot(args);
     PrintError(QStringLiteral("unknown command '%1' (see datalogger-cli --help)").arg(command));
     return kExitUsage;
 }

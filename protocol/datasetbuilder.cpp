@@ -295,9 +295,7 @@ QStringList BuildDataset(CDataloggerDoc& doc, const InstrumentRecord& r, const L
                                        dateFormat);
     doc.m_currentSegment = 0;
     doc.ComputeAxisRanges();
-    doc.SpanCurrentSegment();
     doc.m_saved = false;
-    doc.ResetZoom();
     return segmentTexts;
 }
 

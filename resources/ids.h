@@ -122,6 +122,16 @@ inline constexpr int kListControl = 159; // the data list's virtual list control
 
 // Graph view, its scroll bars, button bar and dialogs.
 namespace graph {
+inline constexpr int kDlgButtonBar = 144;    // the button bar above every graph
+inline constexpr int kHScroll = 152;         // horizontal scroll bar under the plot
+inline constexpr int kVScrollLeft = 153;     // vertical scroll bar of axis 0
+inline constexpr int kVScrollRight = 154;    // vertical scroll bar of axis 1
+inline constexpr int kBtnScaleFormat = 1018; // "Set Scale Format"
+inline constexpr int kBtnGraphFormat = 1019; // "Set Graph Format"
+inline constexpr int kBtnUndoZoom = 1022;    // "Undo Zoom"
+inline constexpr int kBtnZoomTool = 1048;    // zoom tool
+inline constexpr int kBtnReadoutTool = 1049; // read-out tool
+inline constexpr int kButtonBarHeight = 41;  // pixels, across the view's top
 } // namespace graph
 
 // The three settings dialogs.
@@ -169,6 +179,24 @@ inline constexpr int kPinnedHeight = 430;
 
 // Fetchbench.
 namespace fetch {
+inline constexpr int kDlgFetchbench = 102;
+inline constexpr int kDlgAbout = 100;
+inline constexpr int kStrAboutItem = 101; // "&About Fetchbench..."
+inline constexpr int kCmdAbout = 16;
+inline constexpr int kIconProgram = 128;
+
+inline constexpr int kIdOpen = 1000;
+inline constexpr int kIdPortEdit = 1001;
+inline constexpr int kIdStatusEdit = 1002;
+inline constexpr int kIdGetData = 1003;
+inline constexpr int kIdList = 1004;
+inline constexpr int kIdHeaderEdit = 1005;
+inline constexpr int kIdProgress = 1006;
+inline constexpr int kIdExport = 1007;
+
+// The fetch's watchdog: repeats the block request, gives up after three quiet ticks.
+inline constexpr int kTimerFetch = 1;
+inline constexpr int kFetchPeriodMs = 1500;
 } // namespace fetch
 
 } // namespace qdl::ids

@@ -1,5 +1,6 @@
 #include "viewfactory.h"
 
+#include "dataloggerview.h"
 #include "loglistview.h"
 #include "summaryview.h"
 
@@ -8,7 +9,7 @@ namespace qdl {
 std::unique_ptr<CDataView> CreateDataView(DataTab tab, ViewDocument doc, QWidget* parent) {
     switch (tab) {
     case DataTab::Graph:
-        break;
+        return std::make_unique<CDataloggerView>(doc, parent);
     case DataTab::List:
         return std::make_unique<CLOGListView>(doc, parent);
     case DataTab::Summary:

@@ -218,8 +218,8 @@ void MainFrameTest::segmentListFollowsActiveWindow() {
     // Choosing segment 2 shows samples 31 to 60.
     frame->SegmentList()->setCurrentIndex(2);
     emit frame->SegmentList()->activated(2);
-    QCOMPARE(three->Data().m_firstSample, 31);
-    QCOMPARE(three->Data().m_lastSample, 60);
+    QCOMPARE(three->Graph().m_firstSample, 31);
+    QCOMPARE(three->Graph().m_lastSample, 60);
     CDataloggerDoc one = MakeDoc(QStringLiteral("K63_1"), 3, {{5}});
     const QString onePath = m_dir->filePath(QStringLiteral("1.AsmData"));
     QVERIFY(SaveDataFile(one, onePath).ok);

@@ -2,6 +2,7 @@
 // layout.
 #include "commandrules.h"
 #include "dataloggerdoc.h"
+#include "graphstate.h"
 #include "sampledoc.h"
 #include "segmentlist.h"
 #include "tablayout.h"
@@ -84,24 +85,29 @@ void RulesTest::contextMenuByItemText() {
 
 void RulesTest::segmentTwoOfTenTwentyThirty() {
     CDataloggerDoc doc = MakeDoc(QStringLiteral("W4_00003"), 4, {{10}, {20}, {30}});
-    QVERIFY(SelectSegment(doc, 2));
+    GraphState graph;
+    graph.m_fullRange = 0;
+    graph.m_scrollShift = 7;
+    QVERIFY(SelectSegment(doc, graph, 2));
     QCOMPARE(doc.m_currentSegment, 2);
-    QCOMPARE(doc.m_firstSample, 31);
-    QCOMPARE(doc.m_lastSample, 60);
-    QCOMPARE(doc.m_fullRange, 1);
-    QVERIFY(SelectSegment(doc, 0));
-    QCOMPARE(doc.m_firstSample, 1);
-    QCOMPARE(doc.m_lastSample, 10);
+    QCOMPARE(graph.m_firstSample, 31);
+    QCOMPARE(graph.m_lastSample, 60);
+    QCOMPARE(graph.m_fullRange, 1);
+    QCOMPARE(graph.m_scrollShift, 0);
+    QVERIFY(SelectSegment(doc, graph, 0));
+    QCOMPARE(graph.m_firstSample, 1);
+    QCOMPARE(graph.m_lastSample, 10);
 }
 
 void RulesTest::segmentIndexOutOfRangeChangesNothing() {
     CDataloggerDoc doc = MakeDoc(QStringLiteral("W4_00003"), 4, {{10}, {20}});
-    QVERIFY(SelectSegment(doc, 1));
+    GraphState graph;
+    QVERIFY(SelectSegment(doc, graph, 1));
     for (int bad : {-1, 2, 99})
-        QVERIFY(!SelectSegment(doc, bad));
+        QVERIFY(!SelectSegment(doc, graph, bad));
     QCOMPARE(doc.m_currentSegment, 1);
     CDataloggerDoc empty;
-    QVERIFY(!SelectSegment(empty, 0));
+    QVERIFY(!SelectSegment(empty, graph, 0));
 }
 
 void RulesTest::segmentTextsFollowTheDateFormat() {

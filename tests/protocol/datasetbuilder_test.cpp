@@ -52,8 +52,7 @@ TEST(BuildDataset, K63DecodesRawAndTenthsWithFirstMaximumWinning) {
     EXPECT_EQ(doc.m_segInterval, std::vector<std::uint32_t>{60});
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(texts[0], " 16-05-04 03:02:01");
-    EXPECT_EQ(doc.m_firstSample, 1);
-    EXPECT_EQ(doc.m_lastSample, 4);
+    EXPECT_EQ(doc.m_currentSegment, 0);
     EXPECT_EQ(doc.m_channelName[2], "Relative Humidity");
     EXPECT_EQ(doc.m_axisCount, 2); // every K63 channel starts on axis 1 in the record
 }
