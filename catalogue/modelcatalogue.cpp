@@ -40,7 +40,8 @@ ModelInfo Thermocouple(const char* code, int channels) {
         DisplayRule::Thermocouple,
         {0, 0, 0, 0, 0},
         {0, 0, 0, 0, 0},
-        0};
+        0,
+        SettingsFrameLayout::None};
 }
 
 // 590QX and V7260 behave identically everywhere.
@@ -58,7 +59,14 @@ ModelInfo TwoThermocouplesAndAir(const char* code) {
             DisplayRule::QX,
             {0, 0, 0, 0, 0},
             {0, 0, 0, 0, 0},
-            67584};
+            67584,
+            SettingsFrameLayout::QX,
+            0,
+            0,
+            0b0011, // the thermocouples
+            2,
+            3,
+            AckMessages::AnyButton};
 }
 
 const std::array<ModelInfo, 7>& Table() {
@@ -75,7 +83,14 @@ const std::array<ModelInfo, 7>& Table() {
          DisplayRule::Plain,
          {1, 1, 1, 1, 1},
          {0, 1, 1, 0, 0},
-         50568},
+         50568,
+         SettingsFrameLayout::K63,
+         2,
+         0,
+         0b001, // CO2 only
+         14,
+         7,
+         AckMessages::German},
         Thermocouple("W2", 2),
         Thermocouple("W4", 4),
         {"PHOTOPROBE",
@@ -90,7 +105,14 @@ const std::array<ModelInfo, 7>& Table() {
          DisplayRule::Illuminance,
          {0, 0, 0, 0, 0},
          {0, 0, 0, 0, 0},
-         87040},
+         87040,
+         SettingsFrameLayout::Photoprobe,
+         0,
+         0,
+         0,
+         10,
+         2,
+         AckMessages::RecButton},
         TwoThermocouplesAndAir("590QX"),
         TwoThermocouplesAndAir("V7260"),
         {"590B",
@@ -105,7 +127,14 @@ const std::array<ModelInfo, 7>& Table() {
          DisplayRule::Plain,
          {0, 0, 0, 0, 0},
          {0, 0, 0, 0, 0},
-         k590BCapacityWithHumidity},
+         k590BCapacityWithHumidity,
+         SettingsFrameLayout::B,
+         0,
+         k590BCapacityWithoutHumidity,
+         0b11,
+         2,
+         3,
+         AckMessages::AnyButton},
     }};
     return table;
 }
@@ -125,6 +154,20 @@ const ModelInfo* FindModel(QStringView code) {
 
 bool IsAcceptedModel(QStringView code) {
     return FindModel(code) != nullptr;
+}
+
+std::vector<int> AlarmChannels(const ModelInfo& model) {
+    std::vector<int> channels;
+    for (int c = 0; c < model.channels.channelCount && c < kMaxChannels; ++c)
+        if ((model.settingsAlarmChannels >> c) & 1)
+            channels.push_back(c);
+    return channels;
+}
+
+std::uint32_t LogCapacity(const ModelInfo& model, bool recordHumidity) {
+    return recordHumidity || model.logCapacityWithoutHumidity == 0
+               ? model.logCapacity
+               : model.logCapacityWithoutHumidity;
 }
 
 QStringView ModelCodeOf(QStringView instrumentName) {
