@@ -41,6 +41,7 @@ ModelInfo Thermocouple(const char* code, int channels) {
         {0, 0, 0, 0, 0},
         {0, 0, 0, 0, 0},
         0,
+        16,
         SettingsFrameLayout::None};
 }
 
@@ -60,6 +61,7 @@ ModelInfo TwoThermocouplesAndAir(const char* code) {
             {0, 0, 0, 0, 0},
             {0, 0, 0, 0, 0},
             67584,
+            16,
             SettingsFrameLayout::QX,
             0,
             0,
@@ -84,6 +86,7 @@ const std::array<ModelInfo, 7>& Table() {
          {1, 1, 1, 1, 1},
          {0, 1, 1, 0, 0},
          50568,
+         16,
          SettingsFrameLayout::K63,
          2,
          0,
@@ -106,6 +109,7 @@ const std::array<ModelInfo, 7>& Table() {
          {0, 0, 0, 0, 0},
          {0, 0, 0, 0, 0},
          87040,
+         16,
          SettingsFrameLayout::Photoprobe,
          0,
          0,
@@ -128,6 +132,7 @@ const std::array<ModelInfo, 7>& Table() {
          {0, 0, 0, 0, 0},
          {0, 0, 0, 0, 0},
          k590BCapacityWithHumidity,
+         8,
          SettingsFrameLayout::B,
          0,
          k590BCapacityWithoutHumidity,
@@ -168,6 +173,12 @@ std::uint32_t LogCapacity(const ModelInfo& model, bool recordHumidity) {
     return recordHumidity || model.logCapacityWithoutHumidity == 0
                ? model.logCapacity
                : model.logCapacityWithoutHumidity;
+}
+
+int SignedAlarmLimit(const ModelInfo* model, std::uint16_t field) {
+    if (model && model->alarmLimitBits == 8)
+        return static_cast<std::int8_t>(static_cast<std::uint8_t>(field));
+    return static_cast<std::int16_t>(field);
 }
 
 QStringView ModelCodeOf(QStringView instrumentName) {

@@ -55,6 +55,9 @@ struct ModelInfo {
     std::array<std::uint8_t, kMaxChannels> openingAxisOf; // axis in the record on opening
     std::array<std::uint8_t, kMaxChannels> graphAxisOf;   // axis when a download first shows
     std::uint32_t logCapacity;                            // samples the memory holds; 0: not stated
+    // Width of the alarm limit fields in settings frames and header answers: a negative
+    // limit travels as two's complement of this many bits.
+    int alarmLimitBits = 16;
     SettingsFrameLayout settingsFrame = SettingsFrameLayout::None;
     int fastestSampleSeconds = 0; // a rate in seconds below this is raised to it; 0: none
     std::uint32_t logCapacityWithoutHumidity = 0; // when humidity is not recorded; 0: logCapacity
@@ -63,6 +66,11 @@ struct ModelInfo {
     int autoStartBit = 0;
     AckMessages ackMessages = AckMessages::None;
 };
+
+// An alarm limit field as the logger reports it, read back as the signed whole number
+// that was configured (two's complement of the model's field width). An unknown model
+// (nullptr) reads 16 bits.
+int SignedAlarmLimit(const ModelInfo* model, std::uint16_t field);
 
 // The whole table, in a stable order.
 std::span<const ModelInfo> AllModels();

@@ -40,8 +40,8 @@ FileResult CheckRecord(const CDataloggerDoc& doc);
 FileResult WriteDataFile(const CDataloggerDoc& doc, QIODevice& out);
 
 // Reads a data file held in memory into a fresh record and, only when the whole file is
-// sound, moves it into doc with the state of a freshly opened file (segment 0, its span,
-// axis ranges, pan cleared, m_openedFromFile). On failure doc is untouched.
+// sound, moves it into doc with the state of a freshly opened file (segment 0, axis
+// ranges, m_openedFromFile). On failure doc is untouched.
 FileResult ReadDataFile(std::span<const std::uint8_t> bytes, CDataloggerDoc& doc);
 
 // ReadDataFile on the contents of a file; messages name the file.

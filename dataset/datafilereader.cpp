@@ -149,9 +149,7 @@ FileResult ReadRest(ByteReader& in, CDataloggerDoc& d) {
 // The state of a freshly opened file, then the record replaces the target's.
 FileResult Adopt(CDataloggerDoc& fresh, CDataloggerDoc& doc) {
     fresh.m_currentSegment = 0;
-    fresh.SpanCurrentSegment();
     fresh.ComputeAxisRanges();
-    fresh.ResetZoom();
     fresh.m_openedFromFile = true;
     doc = std::move(fresh);
     return FileResult::Success();

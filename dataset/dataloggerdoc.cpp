@@ -15,8 +15,6 @@ void CDataloggerDoc::AllocateArrays() {
     const std::size_t c = static_cast<std::size_t>(ChannelCount());
     // Sized, not cleared: every filler writes each sample (and a refill reuses the memory).
     m_values.resize(n * c);
-    m_plotX.clear();
-    m_plotY.clear();
     m_segSampleCount.assign(s, 0);
     m_segInterval.assign(s, 0);
     m_segYear.assign(s, 0);
@@ -30,8 +28,6 @@ void CDataloggerDoc::AllocateArrays() {
 
 void CDataloggerDoc::ReleaseArrays() {
     m_values = {};
-    m_plotX = {};
-    m_plotY = {};
     m_segSampleCount = {};
     m_segInterval = {};
     m_segYear = {};
@@ -127,8 +123,8 @@ void CDataloggerDoc::ComputeAxisRanges() {
         StatIndex(s, channels - 1) >= m_segMax.size()) {
         // Nothing to range over: the fallback of a segment without valid data.
         m_axisCount = 1;
-        m_axisMin[0] = m_autoAxisMin[0] = -300;
-        m_axisMax[0] = m_autoAxisMax[0] = 2000;
+        m_autoAxisMin[0] = -300;
+        m_autoAxisMax[0] = 2000;
         return;
     }
     int onAxis0 = 0;
@@ -147,14 +143,12 @@ void CDataloggerDoc::ComputeAxisRanges() {
             double margin = hi == lo ? std::fabs(lo / 3) : (hi - lo) / 3;
             if (margin <= 0.00001)
                 margin = 0.1;
-            m_axisMin[axis] = lo - margin;
-            m_axisMax[axis] = hi + margin;
+            m_autoAxisMin[axis] = lo - margin;
+            m_autoAxisMax[axis] = hi + margin;
         } else {
-            m_axisMin[axis] = -300;
-            m_axisMax[axis] = 2000;
+            m_autoAxisMin[axis] = -300;
+            m_autoAxisMax[axis] = 2000;
         }
-        m_autoAxisMin[axis] = m_axisMin[axis];
-        m_autoAxisMax[axis] = m_axisMax[axis];
     };
 
     // A dataset whose channels are all on axis 1 still ranges axis 0 over channel 0.
@@ -165,14 +159,6 @@ void CDataloggerDoc::ComputeAxisRanges() {
     } else {
         m_axisCount = 1;
     }
-}
-
-void CDataloggerDoc::ResetZoom() {
-    m_fullRange = 1;
-    m_scrollShift = 0;
-    m_scrollRef = 0;
-    m_vScrollShift = {0, 0};
-    m_vScrollRef = {0, 0};
 }
 
 void CDataloggerDoc::SetDownloadGraphDefaults() {
@@ -192,17 +178,6 @@ void CDataloggerDoc::SetDownloadGraphDefaults() {
     m_channelColour[3] = Rgb(0, 0, 0);
     m_showHorizontalAxis = 1;
     m_showVerticalAxis = 1;
-}
-
-void CDataloggerDoc::SpanCurrentSegment() {
-    const auto s = static_cast<std::uint32_t>(std::max(m_currentSegment, 0));
-    if (s >= m_segSampleCount.size()) {
-        m_firstSample = 1;
-        m_lastSample = 0;
-        return;
-    }
-    m_firstSample = static_cast<int>(1 + SegmentFirst(s));
-    m_lastSample = static_cast<int>(m_firstSample - 1 + m_segSampleCount[s]);
 }
 
 } // namespace qdl

@@ -1,5 +1,6 @@
 // The dataset record: one recording of one logger, all of its segments, statistics and
-// the graph's display state. Views, the data file and the exports work only on this.
+// the graph's display settings. Views, the data file and the exports work only on this;
+// the graph's working state (span, zoom, layout) is the graph's own.
 #pragma once
 
 #include "loggerheader.h"
@@ -21,21 +22,6 @@ constexpr Colour Rgb(int r, int g, int b) {
     return static_cast<Colour>(r) | (static_cast<Colour>(g) << 8) | (static_cast<Colour>(b) << 16);
 }
 
-struct ScrollInfo {
-    int min = 0;
-    int max = 0;
-    unsigned page = 0;
-    int pos = 0;
-    int trackPos = 0;
-};
-
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
-
 // The graph settings that travel with the data file.
 struct DisplayState {
     std::uint8_t m_showVerticalAxis = 0;
@@ -44,28 +30,6 @@ struct DisplayState {
     std::array<std::uint8_t, kRecordChannels> m_showHighAlarmLine{};
     std::array<std::uint8_t, kRecordChannels> m_showLowAlarmLine{};
     std::array<std::uint8_t, kRecordChannels> m_markPoints{};
-    double m_pixelsPerSample = 0;
-    std::vector<double> m_plotX; // N x C, filled by the graph when it lays out
-    std::vector<double> m_plotY;
-    double m_tickValue[2][11] = {};
-    std::array<double, 2> m_zoomTick0{};
-    std::array<double, 2> m_zoomTick1{};
-    int m_scrollShift = 0;
-    int m_scrollRef = 0;
-    std::array<int, 2> m_vScrollShift{};
-    std::array<int, 2> m_vScrollRange{};
-    std::array<int, 2> m_vScrollRef{};
-    ScrollInfo m_hScrollInfo;
-    std::array<ScrollInfo, 2> m_vScrollInfo;
-    int m_firstSample = 0; // 1-based global numbers of the graph's span
-    int m_lastSample = 0;
-    std::array<double, 2> m_axisMin{};
-    std::array<double, 2> m_axisMax{};
-    int m_cursorMode = 0;
-    int m_toolsInitialised = 0;
-    int m_fullRange = 1;
-    Rect m_layoutRect;
-    Rect m_plotRect;
     std::array<QString, kRecordChannels> m_channelName;
     std::array<std::array<QString, kRecordUnits>, kRecordChannels> m_unitName;
 };
@@ -144,13 +108,13 @@ public:
 
     double ConvertUnit(double value, QStringView unit) const;
     QString FormatValue(double value, QStringView unit) const;
+    // m_axisCount and the automatic axis ends m_autoAxisMin/m_autoAxisMax of the current
+    // segment; the graph takes its axis ends from them.
     void ComputeAxisRanges();
-    void ResetZoom();
 
-    // The graph settings a download gets when it first fills a document.
+    // The graph settings a download gets when it first fills a document (all of them
+    // travel with the data file).
     void SetDownloadGraphDefaults();
-    // The graph span of the current segment.
-    void SpanCurrentSegment();
 };
 
 } // namespace qdl

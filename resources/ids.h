@@ -52,18 +52,86 @@ namespace mainframe {
 
 // Summary and data list views, printing.
 namespace tables {
+inline constexpr int kListControl = 159; // the data list's virtual list control
 } // namespace tables
 
 // Graph view, its scroll bars, button bar and dialogs.
 namespace graph {
+inline constexpr int kDlgButtonBar = 144;    // the button bar above every graph
+inline constexpr int kHScroll = 152;         // horizontal scroll bar under the plot
+inline constexpr int kVScrollLeft = 153;     // vertical scroll bar of axis 0
+inline constexpr int kVScrollRight = 154;    // vertical scroll bar of axis 1
+inline constexpr int kBtnScaleFormat = 1018; // "Set Scale Format"
+inline constexpr int kBtnGraphFormat = 1019; // "Set Graph Format"
+inline constexpr int kBtnUndoZoom = 1022;    // "Undo Zoom"
+inline constexpr int kBtnZoomTool = 1048;    // zoom tool
+inline constexpr int kBtnReadoutTool = 1049; // read-out tool
+inline constexpr int kButtonBarHeight = 41;  // pixels, across the view's top
 } // namespace graph
 
 // The three settings dialogs.
 namespace settingsdlg {
+inline constexpr int kDlgGeneralSettings = 162;  // CLoggerSetDlg: K63, PHOTOPROBE
+inline constexpr int kDlgLedCycleSettings = 178; // CLoggerLSetDlg: 590QX, V7260
+
+// Controls; the widgets carry these numbers as their object names.
+inline constexpr int kOk = 1;
+inline constexpr int kCancel = 2;
+inline constexpr int kCurrentTime = 1012;
+inline constexpr int kDateFormat = 1070;
+inline constexpr int kSampleRate = 1065;
+inline constexpr int kRateSpin = 1067;
+inline constexpr int kTimeUnit = 1060;
+inline constexpr int kLogTime = 1008;
+inline constexpr int kMemoryStop = 1066;
+inline constexpr int kMemoryOverwrite = 105;
+inline constexpr int kPowerOn = 1002;
+inline constexpr int kPowerOff = 1003;
+inline constexpr int kStartAutomatic = 1004;
+inline constexpr int kStartManual = 1005;
+inline constexpr int kSelectChannel = 1063;
+inline constexpr int kUnit = 1068;
+inline constexpr int kHighCheck = 1061;
+inline constexpr int kHighEdit = 1009;
+inline constexpr int kLowCheck = 1062;
+inline constexpr int kLowEdit = 1010;
+inline constexpr int kLed10s = 1089;
+inline constexpr int kLed20s = 1090;
+inline constexpr int kLed30s = 1087;
+inline constexpr int kLedNoLight = 1088;
+inline constexpr int kAlarmDelay = 1011;
+inline constexpr int kDelayUnit = 1092;
+inline constexpr int kHumidityNo = 2006;
+inline constexpr int kHumidityYes = 2007;
+
+inline constexpr int kRateSpinMin = 1;
+inline constexpr int kRateSpinMax = 60;
+
+// The PHOTOPROBE's general dialog keeps this size at the screen's top-left corner.
+inline constexpr int kPinnedWidth = 500;
+inline constexpr int kPinnedHeight = 430;
 } // namespace settingsdlg
 
 // Fetchbench.
 namespace fetch {
+inline constexpr int kDlgFetchbench = 102;
+inline constexpr int kDlgAbout = 100;
+inline constexpr int kStrAboutItem = 101; // "&About Fetchbench..."
+inline constexpr int kCmdAbout = 16;
+inline constexpr int kIconProgram = 128;
+
+inline constexpr int kIdOpen = 1000;
+inline constexpr int kIdPortEdit = 1001;
+inline constexpr int kIdStatusEdit = 1002;
+inline constexpr int kIdGetData = 1003;
+inline constexpr int kIdList = 1004;
+inline constexpr int kIdHeaderEdit = 1005;
+inline constexpr int kIdProgress = 1006;
+inline constexpr int kIdExport = 1007;
+
+// The fetch's watchdog: repeats the block request, gives up after three quiet ticks.
+inline constexpr int kTimerFetch = 1;
+inline constexpr int kFetchPeriodMs = 1500;
 } // namespace fetch
 
 } // namespace qdl::ids

@@ -103,15 +103,12 @@ TEST(DataFile, ReadsAFileLaidOutByHandAndWritesItBackIdentically) {
     EXPECT_EQ(doc.m_instrumentName, QStringLiteral("K63_00123"));
     EXPECT_EQ(doc.m_resolution, 1.0f);
 
-    // A freshly opened file: segment 0 spanned, unzoomed, ranges computed.
+    // A freshly opened file: segment 0, ranges computed.
     EXPECT_TRUE(doc.m_openedFromFile);
     EXPECT_FALSE(doc.m_saved);
     EXPECT_EQ(doc.m_currentSegment, 0);
-    EXPECT_EQ(doc.m_firstSample, 1);
-    EXPECT_EQ(doc.m_lastSample, 2);
-    EXPECT_EQ(doc.m_fullRange, 1);
     EXPECT_EQ(doc.m_axisCount, 1); // recomputed from the channels' axes
-    EXPECT_GT(doc.m_axisMax[0], doc.m_axisMin[0]);
+    EXPECT_GT(doc.m_autoAxisMax[0], doc.m_autoAxisMin[0]);
 
     EXPECT_EQ(Serialized(doc), file);
 }
@@ -129,7 +126,8 @@ TEST(DataFile, RoundTripsEverySavedMember) {
     for (const auto& [name, original] : cases) {
         SCOPED_TRACE(name);
         CDataloggerDoc loaded;
-        loaded.m_scrollShift = 7; // replaced, not merged
+        loaded.m_currentSegment = 2; // replaced, not merged
+        loaded.m_saved = true;
         const FileResult r = Read(Serialized(original), loaded);
         ASSERT_TRUE(r.ok) << r.message.toStdString();
         EXPECT_EQ(loaded.m_header, original.m_header);
@@ -164,11 +162,8 @@ TEST(DataFile, RoundTripsEverySavedMember) {
         EXPECT_EQ(loaded.m_instrumentName, original.m_instrumentName);
         EXPECT_EQ(loaded.m_resolution, original.m_resolution);
         EXPECT_TRUE(loaded.m_openedFromFile);
-        EXPECT_EQ(loaded.m_scrollShift, 0);
+        EXPECT_FALSE(loaded.m_saved);
         EXPECT_EQ(loaded.m_currentSegment, 0);
-        EXPECT_EQ(loaded.m_firstSample, 1);
-        EXPECT_EQ(loaded.m_lastSample,
-                  original.SegmentCount() ? static_cast<int>(original.m_segSampleCount[0]) : 0);
     }
 }
 

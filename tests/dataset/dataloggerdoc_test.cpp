@@ -97,20 +97,19 @@ TEST(ComputeAxisRanges, Cases) {
         CDataloggerDoc d = WithStats({{20, 20}}, {0});
         d.ComputeAxisRanges();
         EXPECT_EQ(d.m_axisCount, 1);
-        EXPECT_NEAR(d.m_axisMin[0], 20 - 20.0 / 3, 1e-4);
-        EXPECT_NEAR(d.m_axisMax[0], 20 + 20.0 / 3, 1e-4);
+        EXPECT_NEAR(d.m_autoAxisMin[0], 20 - 20.0 / 3, 1e-4);
+        EXPECT_NEAR(d.m_autoAxisMax[0], 20 + 20.0 / 3, 1e-4);
     }
     {
         CDataloggerDoc d = WithStats({{0, 0}}, {0});
         d.ComputeAxisRanges();
-        EXPECT_DOUBLE_EQ(d.m_axisMin[0], -0.1);
-        EXPECT_DOUBLE_EQ(d.m_axisMax[0], 0.1);
+        EXPECT_DOUBLE_EQ(d.m_autoAxisMin[0], -0.1);
+        EXPECT_DOUBLE_EQ(d.m_autoAxisMax[0], 0.1);
     }
     {
         CDataloggerDoc d = WithStats({{-1000, 20000}}, {0}); // no valid sample
         d.ComputeAxisRanges();
-        EXPECT_DOUBLE_EQ(d.m_axisMin[0], -300);
-        EXPECT_DOUBLE_EQ(d.m_axisMax[0], 2000);
+        EXPECT_DOUBLE_EQ(d.m_autoAxisMin[0], -300);
         EXPECT_DOUBLE_EQ(d.m_autoAxisMax[0], 2000);
     }
     {
@@ -119,19 +118,18 @@ TEST(ComputeAxisRanges, Cases) {
         d.m_unitIndex[1] = 1;
         d.ComputeAxisRanges();
         EXPECT_EQ(d.m_axisCount, 2);
-        EXPECT_DOUBLE_EQ(d.m_axisMin[0], 4 - (86 - 4) / 3.0);
-        EXPECT_DOUBLE_EQ(d.m_axisMax[0], 86 + (86 - 4) / 3.0);
-        EXPECT_DOUBLE_EQ(d.m_axisMin[1], 50 - 50 / 3.0);
-        EXPECT_DOUBLE_EQ(d.m_autoAxisMin[1], d.m_axisMin[1]);
+        EXPECT_DOUBLE_EQ(d.m_autoAxisMin[0], 4 - (86 - 4) / 3.0);
+        EXPECT_DOUBLE_EQ(d.m_autoAxisMax[0], 86 + (86 - 4) / 3.0);
+        EXPECT_DOUBLE_EQ(d.m_autoAxisMin[1], 50 - 50 / 3.0);
     }
     {
         CDataloggerDoc empty;
         empty.ComputeAxisRanges(); // no segments: no crash, fallback range
-        EXPECT_DOUBLE_EQ(empty.m_axisMax[0], 2000);
+        EXPECT_DOUBLE_EQ(empty.m_autoAxisMax[0], 2000);
     }
 }
 
-TEST(DataloggerDoc, SegmentIndexHelpersAndSpan) {
+TEST(DataloggerDoc, SegmentIndexHelpers) {
     CDataloggerDoc d;
     d.m_header.setChannelCount(1);
     d.m_header.setSampleCount(10);
@@ -144,21 +142,10 @@ TEST(DataloggerDoc, SegmentIndexHelpersAndSpan) {
     EXPECT_EQ(d.SegmentOf(3), 0u);
     EXPECT_EQ(d.SegmentOf(4), 2u); // the empty segment holds nothing
     EXPECT_EQ(d.SegmentOf(10), 3u);
-    d.m_currentSegment = 2;
-    d.SpanCurrentSegment();
-    EXPECT_EQ(d.m_firstSample, 5);
-    EXPECT_EQ(d.m_lastSample, 10);
 }
 
-TEST(DataloggerDoc, ResetZoomAndDownloadDefaults) {
+TEST(DataloggerDoc, DownloadDefaults) {
     CDataloggerDoc d = Doc("K63_9");
-    d.m_fullRange = 0;
-    d.m_scrollShift = 5;
-    d.m_vScrollRef = {1, 2};
-    d.ResetZoom();
-    EXPECT_EQ(d.m_fullRange, 1);
-    EXPECT_EQ(d.m_scrollShift, 0);
-    EXPECT_EQ(d.m_vScrollRef[1], 0);
     d.SetDownloadGraphDefaults();
     EXPECT_EQ(d.m_axisOf[0], 0);
     EXPECT_EQ(d.m_axisOf[1], 1);

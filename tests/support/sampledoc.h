@@ -109,7 +109,6 @@ inline CDataloggerDoc MakeDoc(const QString& instrument, int channels,
     }
     doc.m_resolution = 1.0f;
     doc.ComputeAxisRanges();
-    doc.SpanCurrentSegment();
     return doc;
 }
 

@@ -1,0 +1,210 @@
+// The painted picture: what is drawn where (recorded), and a few pixels of a real image.
+#include "graphdoc.h"
+#include "graphgeometry.h"
+#include "graphpainter.h"
+#include "recordingdevice.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace qdl {
+namespace {
+
+using namespace graph;
+using testing::GraphDoc;
+using testing::RecordedText;
+using testing::RecordingDevice;
+using testing::StateFor;
+
+const QColor kFace(236, 233, 216);
+const QSize kClient(1000, 700);
+const Rect kArea{110, 70, 890, 570};
+
+struct Recorded {
+    std::vector<testing::RecordedLine> lines;
+    std::vector<RecordedText> texts;
+    std::vector<QPoint> points;
+    const RecordedText* Find(const QString& text) const {
+        for (const RecordedText& t : texts)
+            if (t.text == text)
+                return &t;
+        return nullptr;
+    }
+};
+
+Recorded Record(const CDataloggerDoc& doc, GraphState& g) {
+    RecordingDevice device(kClient);
+    {
+        QPainter p(&device);
+        EXPECT_TRUE(PaintGraph(p, kClient, doc, g, kFace));
+    }
+    return {device.Engine().lines, device.Engine().texts, device.Engine().points};
+}
+
+QImage Paint(const CDataloggerDoc& doc, GraphState& g) {
+    QImage image(kClient, QImage::Format_RGB32);
+    QPainter p(&image);
+    PaintGraph(p, kClient, doc, g, kFace);
+    return image;
+}
+
+bool IsVerticalDotted(const testing::RecordedLine& l) {
+    return l.pen.style() == Qt::DotLine && l.line.x1() == l.line.x2();
+}
+
+TEST(GraphPainter, LegendKeepsTheSpaceOfAHiddenChannel) {
+    CDataloggerDoc doc = GraphDoc(3, {20}, [](std::size_t g, int c) { return float(g + c); });
+    doc.m_channelName = {QStringLiteral("A"), QStringLiteral("BB"), QStringLiteral("CCC")};
+    doc.m_showDataLine = {1, 0, 1};
+    GraphState g = StateFor(doc, 0, 50);
+    const Recorded r = Record(doc, g);
+    ASSERT_TRUE(r.Find("[A]"));
+    EXPECT_EQ(r.Find("[A]")->cell, QPoint(130, 42));
+    EXPECT_EQ(r.Find("[A]")->colour, QColor(255, 0, 0));
+    EXPECT_EQ(r.Find("[BB]"), nullptr);
+    ASSERT_TRUE(r.Find("[CCC]"));
+    EXPECT_EQ(r.Find("[CCC]")->cell, QPoint(110 + 20 + 7 * 3 + 20 + 7 * 4 + 20, 42));
+    EXPECT_EQ(r.Find("[CCC]")->colour, QColor(0, 0, 255));
+}
+
+TEST(GraphPainter, HighAlarmOnAFahrenheitChannelAtEightySixDegrees) {
+    CDataloggerDoc doc = GraphDoc(1, {20}, [](std::size_t, int) { return 25.0f; });
+    doc.m_unitIndex[0] = 1; // °F
+    doc.m_header.setAlarmHigh(0, 30);
+    doc.m_showHighAlarmLine[0] = 1;
+    GraphState g = StateFor(doc, 50, 100);
+    const Recorded r = Record(doc, g);
+    std::vector<QLine> alarms;
+    for (const auto& l : r.lines)
+        if (l.pen.style() == Qt::DashDotLine)
+            alarms.push_back(l.line);
+    ASSERT_EQ(alarms.size(), 1u);
+    const int y = Pixel(ValueToY(86, 50, 100, kArea));
+    EXPECT_EQ(alarms[0], QLine(110, y, 890, y));
+    const auto pen = std::find_if(r.lines.begin(), r.lines.end(), [](const auto& l) {
+                         return l.pen.style() == Qt::DashDotLine;
+                     })->pen;
+    EXPECT_EQ(pen.width(), 2);
+    EXPECT_EQ(pen.capStyle(), Qt::SquareCap);
+}
+
+TEST(GraphPainter, RowsFromMinusTwoToTwentyEightLabelTheLeftAxis) {
+    CDataloggerDoc doc = GraphDoc(1, {20}, [](std::size_t, int) { return 3.0f; });
+    GraphState g = StateFor(doc, -2, 28);
+    const Recorded r = Record(doc, g);
+    for (int j = 0; j <= 10; ++j) {
+        const QString text = QString::asprintf("%.3f", 28.0 - 3 * j);
+        SCOPED_TRACE(text.toStdString());
+        const RecordedText* t = r.Find(text);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->cell, QPoint(110 - 15 - 6 * int(text.size()), 70 + 50 * j - 7));
+    }
+}
+
+TEST(GraphPainter, OneSampleSegmentShowsOneTimeLabelAtTheLeftEdge) {
+    // Segment 1 holds one sample that starts 2016-05-04 03:02:01 (the fixture's start).
+    CDataloggerDoc doc = GraphDoc(1, {3, 1}, [](std::size_t, int) { return 3.0f; });
+    doc.m_currentSegment = 1;
+    GraphState g = StateFor(doc, 0, 10);
+    const Recorded r = Record(doc, g);
+    const RecordedText* time = r.Find(" 03:02:01");
+    const RecordedText* date = r.Find(" 16-05-04 ");
+    ASSERT_TRUE(time && date);
+    EXPECT_EQ(time->cell, QPoint(110 - 4 * 6, 578));
+    EXPECT_EQ(date->cell, QPoint(110 - 5 * 6, 590));
+    int timeLabels = 0;
+    for (const RecordedText& t : r.texts)
+        timeLabels += t.text.contains(u':');
+    EXPECT_EQ(timeLabels, 1);
+    EXPECT_TRUE(std::none_of(r.lines.begin(), r.lines.end(), IsVerticalDotted))
+        << "no vertical grid for one sample";
+    EXPECT_TRUE(std::any_of(r.lines.begin(), r.lines.end(), [](const auto& l) {
+        return l.line == QLine(110, 573, 110, 578);
+    })) << "the tick mark at the left edge";
+}
+
+TEST(GraphPainter, EmptySegmentShowsBackgroundAndGridOnly) {
+    CDataloggerDoc doc = GraphDoc(1, {3, 0}, [](std::size_t, int) { return 3.0f; });
+    doc.m_currentSegment = 1;
+    GraphState g = StateFor(doc, 0, 10);
+    const Recorded r = Record(doc, g);
+    EXPECT_TRUE(r.texts.empty());
+    ASSERT_EQ(r.lines.size(), 11u);
+    for (const auto& l : r.lines)
+        EXPECT_EQ(l.pen.style(), Qt::DotLine);
+}
+
+TEST(GraphPainter, TimeTicksLabelTheirSamples) {
+    // 100 samples a minute apart over 780 pixels: ticks every 13 samples.
+    CDataloggerDoc doc = GraphDoc(1, {100}, [](std::size_t, int) { return 3.0f; });
+    GraphState g = StateFor(doc, 0, 10);
+    const Recorded r = Record(doc, g);
+    const RecordedText* second = r.Find(" 03:15:01"); // sample 14, 13 minutes in
+    ASSERT_TRUE(second);
+    const int x = Pixel(110 + 13 * 780.0 / 99);
+    EXPECT_EQ(second->cell, QPoint(x - 24, 578));
+    EXPECT_EQ(std::count_if(r.lines.begin(), r.lines.end(), IsVerticalDotted), 8);
+}
+
+TEST(GraphPainter, PixelsOfFrameBackgroundAndAPointMark) {
+    // Ten samples alternating between 2 and 8 on an axis 0 .. 10: steep lines only.
+    CDataloggerDoc doc = GraphDoc(1, {10}, [](std::size_t g, int) { return g % 2 ? 8.0f : 2.0f; });
+    doc.m_markPoints[0] = 1;
+    GraphState g = StateFor(doc, 0, 10);
+    const QImage image = Paint(doc, g);
+    auto at = [&](int x, int y) { return QColor(image.pixel(x, y)); };
+    const QColor black(0, 0, 0), red(255, 0, 0), grey(200, 200, 200);
+
+    for (const QPoint p : {QPoint(110, 333), QPoint(890, 333), QPoint(107, 333), QPoint(893, 333),
+                           QPoint(500, 70), QPoint(500, 570), QPoint(500, 573)})
+        EXPECT_EQ(at(p.x(), p.y()), black) << p.x() << "," << p.y();
+    EXPECT_EQ(at(500, 67), kFace) << "no outer line above the plot";
+    EXPECT_EQ(at(60, 333), kFace);
+    EXPECT_EQ(at(850, 555), grey) << "background inside the plot";
+
+    // Window sample 3 (value 2) at x = trunc(110 + 2 x 780 / 9), y = 570 - 500 x 0.2.
+    const int x = Pixel(110 + 2 * 780.0 / 9), y = 470;
+    for (const QPoint p :
+         {QPoint(x, y), QPoint(x - 2, y), QPoint(x + 1, y), QPoint(x - 1, y - 2), QPoint(x, y + 1)})
+        EXPECT_EQ(at(p.x(), p.y()), red) << p.x() - x << "," << p.y() - y;
+    EXPECT_NE(at(x - 2, y - 2), red) << "the circle's corner stays open";
+}
+
+TEST(GraphPainter, LinesAboveTheAxisAreErasedByTheMargin) {
+    // The middle samples lie far above the axis maximum.
+    CDataloggerDoc doc =
+        GraphDoc(1, {10}, [](std::size_t g, int) { return g >= 4 && g <= 5 ? 1e6f : 5.0f; });
+    GraphState g = StateFor(doc, 0, 10);
+    const QImage image = Paint(doc, g);
+    // Above the plot, clear of the caption and legend line at top - 28.
+    for (int x = 300; x < 700; ++x)
+        for (int y : {0, 10, 20, 30, 40, 62, 66, 69})
+            ASSERT_EQ(QColor(image.pixel(x, y)), kFace) << x << "," << y;
+    // The stroke rising from window sample 4 leaves the plot almost vertically.
+    const int riseX = Pixel(110 + 3 * 780.0 / 9);
+    EXPECT_EQ(QColor(image.pixel(riseX, 100)), QColor(255, 0, 0)) << "the rising stroke";
+}
+
+TEST(GraphPainter, WildStateAndValuesDrawWithoutHarm) {
+    CDataloggerDoc doc = GraphDoc(2, {1000}, [](std::size_t g, int c) {
+        return c == 0 ? (g % 3 ? 3e38f : -3e38f) : std::numeric_limits<float>::quiet_NaN();
+    });
+    doc.m_showHighAlarmLine = {1, 1};
+    GraphState g = StateFor(doc, 0, 10);
+    Paint(doc, g);
+    GraphState stale; // never reset for this dataset
+    stale.m_firstSample = 900;
+    stale.m_lastSample = 5000;
+    Paint(doc, stale);
+    GraphState zoomed = StateFor(doc, 0, 10);
+    zoomed.m_fullRange = 0;
+    zoomed.m_zoomTick0 = {0, 0};
+    zoomed.m_zoomTick1 = {1e-300, 0};
+    zoomed.m_plotX0 = -1e12;
+    zoomed.m_plotX1 = 1e12;
+    Paint(doc, zoomed);
+}
+
+} // namespace
+} // namespace qdl

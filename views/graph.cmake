@@ -1,0 +1,15 @@
+# The graph tab: its working state, geometry, painter and widget.
+target_sources(qdl_views PRIVATE
+    dataloggerview.cpp
+    dataloggerview.h
+    graphalarmlimit.h
+    graphctrldlg.cpp
+    graphctrldlg.h
+    graphgeometry.cpp
+    graphgeometry.h
+    graphlines.cpp
+    graphlines.h
+    graphpainter.cpp
+    graphpainter.h
+    graphstate.cpp
+)

@@ -1,0 +1,97 @@
+#include "graphctrldlg.h"
+
+#include "graphstate.h"
+#include "ids.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace qdl {
+
+namespace {
+
+// The bar's layout is given in dialog units of its 10-point font.
+QRect Dlu(int x, int y, int w, int h) {
+    auto px = [](int dlu) { return dlu * 7 / 4; };
+    auto py = [](int dlu) { return dlu * 2; };
+    return {px(x), py(y), px(w), py(h)};
+}
+
+// The tool pictures, 58 x 30: an arrow or a magnifier, on a highlight when chosen.
+QPixmap ToolPicture(bool magnifier, bool chosen) {
+    QPixmap pm(58, 30);
+    pm.fill(chosen ? QColor(153, 204, 255) : QColor(240, 240, 240));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    if (magnifier) {
+        p.setBrush(QColor(255, 255, 255));
+        p.drawEllipse(QPointF(26, 13), 7, 7);
+        p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(31, 18), QPointF(37, 24));
+    } else {
+        QPainterPath arrow;
+        arrow.moveTo(24, 5);
+        arrow.lineTo(24, 24);
+        arrow.lineTo(28.5, 19.5);
+        arrow.lineTo(32, 26);
+        arrow.lineTo(34.5, 25);
+        arrow.lineTo(31.5, 18.5);
+        arrow.lineTo(37, 18);
+        arrow.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(arrow);
+    }
+    return pm;
+}
+
+QToolButton* ToolButton(QWidget* parent, int id, const QRect& where, const QString& tip) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::number(id));
+    b->setGeometry(where);
+    b->setIconSize(QSize(58, 30));
+    b->setToolTip(tip);
+    b->setAutoRaise(false);
+    return b;
+}
+
+QPushButton* PushButton(QWidget* parent, int id, const QRect& where, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::number(id));
+    b->setGeometry(where);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+CGraphCtrlDlg::CGraphCtrlDlg(GraphState* state, QWidget* parent) : QFrame(parent) {
+    setObjectName(QString::number(ids::graph::kDlgButtonBar));
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setAutoFillBackground(true);
+    m_scaleFormat = PushButton(this, ids::graph::kBtnScaleFormat, Dlu(8, 0, 75, 16),
+                               QStringLiteral("Set Scale Format"));
+    m_graphFormat = PushButton(this, ids::graph::kBtnGraphFormat, Dlu(89, 0, 75, 16),
+                               QStringLiteral("Set Graph Format"));
+    m_undoZoom = PushButton(this, ids::graph::kBtnUndoZoom, Dlu(170, 0, 75, 16),
+                            QStringLiteral("Undo Zoom"));
+    m_zoomTool =
+        ToolButton(this, ids::graph::kBtnZoomTool, Dlu(262, 0, 32, 16), QStringLiteral("Zoom"));
+    m_readoutTool = ToolButton(this, ids::graph::kBtnReadoutTool, Dlu(300, 0, 32, 16),
+                               QStringLiteral("Read-out"));
+    if (state && !state->m_toolsInitialised) {
+        state->m_toolsInitialised = 1;
+        state->m_cursorMode = 0;
+    }
+    ShowTool(state ? state->m_cursorMode : 0);
+}
+
+void CGraphCtrlDlg::ShowTool(int cursorMode) {
+    m_readoutTool->setIcon(ToolPicture(false, cursorMode == 1));
+    m_zoomTool->setIcon(ToolPicture(true, cursorMode != 1));
+}
+
+} // namespace qdl

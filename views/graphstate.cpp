@@ -1,0 +1,47 @@
+#include "graphstate.h"
+
+#include "dataloggerdoc.h"
+
+#include <algorithm>
+
+namespace qdl {
+
+void GraphState::ResetZoom() {
+    m_fullRange = 1;
+    m_scrollShift = 0;
+    m_scrollRef = 0;
+    m_vScrollShift = {0, 0};
+    m_vScrollRef = {0, 0};
+}
+
+void GraphState::SpanCurrentSegment(const CDataloggerDoc& doc) {
+    const auto s = static_cast<std::uint32_t>(std::max(doc.m_currentSegment, 0));
+    if (s >= doc.m_segSampleCount.size()) {
+        m_firstSample = 1;
+        m_lastSample = 0;
+        return;
+    }
+    m_firstSample = static_cast<int>(1 + doc.SegmentFirst(s));
+    m_lastSample = static_cast<int>(m_firstSample - 1 + doc.m_segSampleCount[s]);
+}
+
+void GraphState::ComputeAxisRanges(CDataloggerDoc& doc) {
+    doc.ComputeAxisRanges();
+    m_axisMin = doc.m_autoAxisMin;
+    m_axisMax = doc.m_autoAxisMax;
+}
+
+void GraphState::ResetForSegment(CDataloggerDoc& doc) {
+    SpanCurrentSegment(doc);
+    ComputeAxisRanges(doc);
+    ResetZoom();
+}
+
+bool GraphState::SpanFits(const CDataloggerDoc& doc) const {
+    return m_firstSample >= 1 && m_lastSample >= m_firstSample &&
+           static_cast<std::uint64_t>(m_lastSample) <= doc.SampleCount() &&
+           static_cast<std::size_t>(m_lastSample) * static_cast<std::size_t>(doc.ChannelCount()) <=
+               doc.m_values.size();
+}
+
+} // namespace qdl
