@@ -41,7 +41,8 @@ ModelInfo Thermocouple(const char* code, int channels) {
         {0, 0, 0, 0, 0},
         {0, 0, 0, 0, 0},
         0,
-        16};
+        16,
+        SettingsFrameLayout::None};
 }
 
 // 590QX and V7260 behave identically everywhere.
@@ -60,7 +61,14 @@ ModelInfo TwoThermocouplesAndAir(const char* code) {
             {0, 0, 0, 0, 0},
             {0, 0, 0, 0, 0},
             67584,
-            16};
+            16,
+            SettingsFrameLayout::QX,
+            0,
+            0,
+            0b0011, // the thermocouples
+            2,
+            3,
+            AckMessages::AnyButton};
 }
 
 const std::array<ModelInfo, 7>& Table() {
@@ -78,7 +86,14 @@ const std::array<ModelInfo, 7>& Table() {
          {1, 1, 1, 1, 1},
          {0, 1, 1, 0, 0},
          50568,
-         16},
+         16,
+         SettingsFrameLayout::K63,
+         2,
+         0,
+         0b001, // CO2 only
+         14,
+         7,
+         AckMessages::German},
         Thermocouple("W2", 2),
         Thermocouple("W4", 4),
         {"PHOTOPROBE",
@@ -94,7 +109,14 @@ const std::array<ModelInfo, 7>& Table() {
          {0, 0, 0, 0, 0},
          {0, 0, 0, 0, 0},
          87040,
-         16},
+         16,
+         SettingsFrameLayout::Photoprobe,
+         0,
+         0,
+         0,
+         10,
+         2,
+         AckMessages::RecButton},
         TwoThermocouplesAndAir("590QX"),
         TwoThermocouplesAndAir("V7260"),
         {"590B",
@@ -110,7 +132,14 @@ const std::array<ModelInfo, 7>& Table() {
          {0, 0, 0, 0, 0},
          {0, 0, 0, 0, 0},
          k590BCapacityWithHumidity,
-         8},
+         8,
+         SettingsFrameLayout::B,
+         0,
+         k590BCapacityWithoutHumidity,
+         0b11,
+         2,
+         3,
+         AckMessages::AnyButton},
     }};
     return table;
 }
@@ -130,6 +159,20 @@ const ModelInfo* FindModel(QStringView code) {
 
 bool IsAcceptedModel(QStringView code) {
     return FindModel(code) != nullptr;
+}
+
+std::vector<int> AlarmChannels(const ModelInfo& model) {
+    std::vector<int> channels;
+    for (int c = 0; c < model.channels.channelCount && c < kMaxChannels; ++c)
+        if ((model.settingsAlarmChannels >> c) & 1)
+            channels.push_back(c);
+    return channels;
+}
+
+std::uint32_t LogCapacity(const ModelInfo& model, bool recordHumidity) {
+    return recordHumidity || model.logCapacityWithoutHumidity == 0
+               ? model.logCapacity
+               : model.logCapacityWithoutHumidity;
 }
 
 int SignedAlarmLimit(const ModelInfo* model, std::uint16_t field) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace qdl {
 
@@ -27,6 +28,12 @@ enum class SampleEncoding {
 
 // Which readings a model shows as "OL" or "----".
 enum class DisplayRule { Plain, Illuminance, Thermocouple, QX };
+
+// How a model's settings frame is laid out; None: the model takes no settings.
+enum class SettingsFrameLayout { None, K63, Photoprobe, QX, B };
+
+// The pair of messages shown when the model acknowledges a settings frame.
+enum class AckMessages { None, German, RecButton, AnyButton };
 
 struct ChannelLayout {
     int channelCount = 0;
@@ -51,6 +58,13 @@ struct ModelInfo {
     // Width of the alarm limit fields in settings frames and header answers: a negative
     // limit travels as two's complement of this many bits.
     int alarmLimitBits = 16;
+    SettingsFrameLayout settingsFrame = SettingsFrameLayout::None;
+    int fastestSampleSeconds = 0; // a rate in seconds below this is raised to it; 0: none
+    std::uint32_t logCapacityWithoutHumidity = 0; // when humidity is not recorded; 0: logCapacity
+    std::uint8_t settingsAlarmChannels = 0;       // bit c: the settings offer channel c's alarms
+    int autoStartByte = -1; // the settings frame's byte with the automatic-start bit; -1: none
+    int autoStartBit = 0;
+    AckMessages ackMessages = AckMessages::None;
 };
 
 // An alarm limit field as the logger reports it, read back as the signed whole number
@@ -71,5 +85,11 @@ QStringView ModelCodeOf(QStringView instrumentName);
 // 590B's capacity depends on whether humidity is recorded.
 inline constexpr std::uint32_t k590BCapacityWithHumidity = 130048;
 inline constexpr std::uint32_t k590BCapacityWithoutHumidity = 260096;
+
+// The channels whose alarms the model's settings offer, in channel order.
+std::vector<int> AlarmChannels(const ModelInfo& model);
+
+// Samples the model's memory holds with the given recording choice; 0: not stated.
+std::uint32_t LogCapacity(const ModelInfo& model, bool recordHumidity);
 
 } // namespace qdl

@@ -265,10 +265,10 @@ private:
 };
 
 QString Hex(std::span<const std::uint8_t> bytes) {
-    QStringList parts;
-    for (auto b : bytes)
-        parts << QStringLiteral("%1").arg(b, 2, 16, QChar(u'0')).toUpper();
-    return parts.join(u' ');
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                          static_cast<qsizetype>(bytes.size()))
+                                   .toHex(' ')
+                                   .toUpper());
 }
 
 } // namespace

@@ -34,14 +34,7 @@ void ColdChainSettingsLogic::Load(const IniDocument& remembered, const ClockTime
     m_form.recordHumidity = humidity == 0 || humidity == 1 ? humidity : 1;
     OnRateOrUnitChanged();
 
-    // Every channel but the thermocouples.
-    std::vector<int> channels;
-    for (int c = 0; c < m_model.channels.channelCount && c < kMaxChannels; ++c) {
-        const QString& name = m_model.channels.names[c];
-        if (name != u"TK1 Temperature" && name != u"TK2 Temperature")
-            channels.push_back(c);
-    }
-    ListChannels(channels);
+    ListChannels(AlarmChannels(m_model));
     LoadChannels(r);
     ShowSelectedChannel();
     m_controls = {true, true, false, false};

@@ -14,7 +14,8 @@ std::vector<int> AllChannels(const ModelInfo& model) {
 
 } // namespace
 
-// Only a "CO2" channel has the alarm; the PHOTOPROBE's alarm controls stay disabled.
+// Only the catalogue's alarm channels (the K63's CO2) have the alarm; the PHOTOPROBE's
+// alarm controls stay disabled.
 bool GeneralSettingsLogic::HasAlarms() const {
     return !m_channels.empty();
 }
@@ -25,11 +26,7 @@ void GeneralSettingsLogic::Load(const IniDocument& remembered, const ClockTime& 
     LoadTiming(r, kDateMdy, now);
     OnRateOrUnitChanged();
 
-    std::vector<int> co2;
-    for (int c : AllChannels(m_model))
-        if (m_model.channels.names[c] == u"CO2")
-            co2.push_back(c);
-    ListChannels(co2);
+    ListChannels(AlarmChannels(m_model));
     LoadUnits(r, AllChannels(m_model));
 
     m_form.highAlarmEnabled = r.Int(kHighCheck, 0);

@@ -11,7 +11,7 @@ void LedCycleSettingsLogic::Load(const IniDocument& remembered, const ClockTime&
     OnRateOrUnitChanged();
 
     // The two thermocouple channels, TK1 and TK2.
-    ListChannels({0, 1});
+    ListChannels(AlarmChannels(m_model));
     LoadChannels(r);
     ShowSelectedChannel();
     m_controls = {true, true, false, false};

@@ -3,6 +3,8 @@
 #include "modelcatalogue.h"
 #include "settingsrules.h"
 
+#include <QtEndian>
+
 namespace qdl {
 namespace {
 
@@ -10,9 +12,8 @@ using Frame = std::array<std::uint8_t, 20>;
 
 void Put16(Frame& f, int at, std::int64_t value) {
     // The low 16 bits, two's complement for negative values.
-    const auto v = static_cast<std::uint64_t>(value);
-    f[at] = static_cast<std::uint8_t>(v & 0xFF);
-    f[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
+    qToLittleEndian(static_cast<std::uint16_t>(static_cast<std::uint64_t>(value) & 0xFFFF),
+                    f.data() + at);
 }
 
 std::uint8_t Low8(std::int64_t value) {
@@ -32,7 +33,7 @@ void PutClock(Frame& f, int at, const ClockTime& c) {
     f[at + 5] = Low8(c.second);
 }
 
-std::int64_t IntervalSeconds(const LoggerSettings& s, QStringView model) {
+std::int64_t IntervalSeconds(const LoggerSettings& s, const ModelInfo& model) {
     const int rate = ClampSampleRate(TextToInt(s.sampleRateText), s.timeUnit, model);
     return std::int64_t{rate} * SecondsPerUnit(s.timeUnit);
 }
@@ -42,8 +43,8 @@ int UnitFlag(const LoggerSettings& s, int channel) {
     return s.unitIndex[channel] != 0 ? 1 : 0;
 }
 
-void FillK63(Frame& f, const LoggerSettings& s, const ClockTime& clock) {
-    Put16(f, 2, IntervalSeconds(s, u"K63"));
+void FillK63(Frame& f, const LoggerSettings& s, const ClockTime& clock, const ModelInfo& model) {
+    Put16(f, 2, IntervalSeconds(s, model));
     Put16(f, 4, TextToInt(s.highAlarm));
     Put16(f, 6, TextToInt(s.lowAlarm));
     PutClock(f, 8, clock);
@@ -53,8 +54,9 @@ void FillK63(Frame& f, const LoggerSettings& s, const ClockTime& clock) {
                                       Bit(UnitFlag(s, 1), 6) | Bit(s.autoStart, 7));
 }
 
-void FillPhotoprobe(Frame& f, const LoggerSettings& s, const ClockTime& clock) {
-    Put16(f, 2, IntervalSeconds(s, u"PHOTOPROBE"));
+void FillPhotoprobe(Frame& f, const LoggerSettings& s, const ClockTime& clock,
+                    const ModelInfo& model) {
+    Put16(f, 2, IntervalSeconds(s, model));
     PutClock(f, 4, clock);
     f[10] = static_cast<std::uint8_t>(Bit(s.overwriteWhenFull, 0) | Bit(s.autoPowerOff, 1) |
                                       Bit(s.autoStart, 2) | Bit(UnitFlag(s, 0), 3) |
@@ -63,7 +65,7 @@ void FillPhotoprobe(Frame& f, const LoggerSettings& s, const ClockTime& clock) {
 
 // Flags A and the alarm switches, shared by the 590 family; bit 4 is overwriteWhenFull
 // for the 590QX and V7260 and recordHumidity for the 590B.
-void Fill590Head(Frame& f, const LoggerSettings& s, int bit4, QStringView model) {
+void Fill590Head(Frame& f, const LoggerSettings& s, int bit4, const ModelInfo& model) {
     f[2] = static_cast<std::uint8_t>((s.dateFormat & 3) | Bit(UnitFlag(s, 0), 2) |
                                      Bit(s.autoStart, 3) | Bit(bit4, 4) |
                                      ((s.ledFlashCycle & 3) << 5));
@@ -73,7 +75,7 @@ void Fill590Head(Frame& f, const LoggerSettings& s, int bit4, QStringView model)
     Put16(f, 4, IntervalSeconds(s, model));
 }
 
-void Fill590QX(Frame& f, const LoggerSettings& s, const ClockTime& clock, QStringView model) {
+void Fill590QX(Frame& f, const LoggerSettings& s, const ClockTime& clock, const ModelInfo& model) {
     Fill590Head(f, s, s.overwriteWhenFull, model);
     Put16(f, 6, s.channelLowAlarm[0]);
     Put16(f, 8, s.channelHighAlarm[0]);
@@ -82,8 +84,8 @@ void Fill590QX(Frame& f, const LoggerSettings& s, const ClockTime& clock, QStrin
     PutClock(f, 14, clock);
 }
 
-void Fill590B(Frame& f, const LoggerSettings& s, const ClockTime& clock) {
-    Fill590Head(f, s, s.recordHumidity, u"590B");
+void Fill590B(Frame& f, const LoggerSettings& s, const ClockTime& clock, const ModelInfo& model) {
+    Fill590Head(f, s, s.recordHumidity, model);
     f[6] = Low8(s.channelLowAlarm[0]);
     f[7] = Low8(s.channelHighAlarm[0]);
     f[8] = Low8(s.channelLowAlarm[1]);
@@ -93,48 +95,43 @@ void Fill590B(Frame& f, const LoggerSettings& s, const ClockTime& clock) {
     Put16(f, 16, std::int64_t{s.alarmDelay} * SecondsPerUnit(s.timeUnit));
 }
 
-using FillFn = void (*)(Frame&, const LoggerSettings&, const ClockTime&);
+using FillFn = void (*)(Frame&, const LoggerSettings&, const ClockTime&, const ModelInfo&);
 
-struct FrameLayout {
-    const char* code;
-    FillFn fill;
-};
-
-// The models that take a settings frame and how each lays it out.
-constexpr FrameLayout kLayouts[] = {
-    {"K63", FillK63},
-    {"PHOTOPROBE", FillPhotoprobe},
-    {"590QX",
-     [](Frame& f, const LoggerSettings& s, const ClockTime& c) { Fill590QX(f, s, c, u"590QX"); }},
-    {"V7260",
-     [](Frame& f, const LoggerSettings& s, const ClockTime& c) { Fill590QX(f, s, c, u"V7260"); }},
-    {"590B", Fill590B},
-};
-
-const FrameLayout* LayoutOf(QStringView modelCode) {
-    for (const auto& l : kLayouts)
-        if (modelCode == QLatin1StringView(l.code))
-            return &l;
+// How each layout is filled; nullptr for a model that takes no settings.
+FillFn FillOf(const ModelInfo& model) {
+    switch (model.settingsFrame) {
+    case SettingsFrameLayout::K63:
+        return FillK63;
+    case SettingsFrameLayout::Photoprobe:
+        return FillPhotoprobe;
+    case SettingsFrameLayout::QX:
+        return Fill590QX;
+    case SettingsFrameLayout::B:
+        return Fill590B;
+    case SettingsFrameLayout::None:
+        break;
+    }
     return nullptr;
 }
 
 } // namespace
 
 bool TakesSettingsFrame(QStringView modelCode) {
-    return LayoutOf(modelCode) != nullptr;
+    const ModelInfo* model = FindModel(modelCode);
+    return model && FillOf(*model);
 }
 
 std::optional<SettingsFrame> BuildSettingsFrame(const LoggerSettings& settings,
                                                 QStringView modelCode, const ClockTime& clock) {
     const ModelInfo* model = FindModel(modelCode);
-    const FrameLayout* layout = LayoutOf(modelCode);
-    if (!model || !layout)
+    const FillFn fill = model ? FillOf(*model) : nullptr;
+    if (!fill)
         return std::nullopt;
     SettingsFrame frame;
     frame.length = model->frameLength;
     frame.bytes[0] = kSettingsCommand;
     frame.bytes[1] = 0xFF;
-    layout->fill(frame.bytes, settings, clock);
+    fill(frame.bytes, settings, clock, *model);
     return frame;
 }
 

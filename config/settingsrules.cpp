@@ -66,18 +66,24 @@ QString FormatCurrentTime(int dateFormat) {
 }
 
 int ClampSampleRate(int value, int timeUnit, QStringView modelCode) {
+    const ModelInfo* model = FindModel(modelCode);
+    static const ModelInfo kUnknown{};
+    return ClampSampleRate(value, timeUnit, model ? *model : kUnknown);
+}
+
+int ClampSampleRate(int value, int timeUnit, const ModelInfo& model) {
     switch (timeUnit) {
     case kUnitMinute:
         return value > 60 ? 60 : (value < 1 ? 1 : value);
     case kUnitHour:
         return value > 12 ? 12 : (value < 1 ? 1 : value);
     default:
-        // The K63 cannot sample faster than every 2 seconds; the other models take what
-        // is typed, 0 and negative numbers included.
+        // Some models cannot sample faster than a given interval (the K63: every 2
+        // seconds); the others take what is typed, 0 and negative numbers included.
         if (value > 60)
             return 60;
-        if (modelCode == u"K63" && value < 2)
-            return 2;
+        if (model.fastestSampleSeconds > 0 && value < model.fastestSampleSeconds)
+            return model.fastestSampleSeconds;
         return value;
     }
 }
@@ -115,10 +121,8 @@ QString FormatLogTime(int rate, int timeUnit, std::uint32_t logCapacity) {
 }
 
 std::uint32_t LogCapacityOf(QStringView modelCode, bool recordHumidity) {
-    if (modelCode == u"590B")
-        return recordHumidity ? k590BCapacityWithHumidity : k590BCapacityWithoutHumidity;
     const ModelInfo* model = FindModel(modelCode);
-    return model ? model->logCapacity : 0;
+    return model ? LogCapacity(*model, recordHumidity) : 0;
 }
 
 QString TimeUnitName(int timeUnit) {

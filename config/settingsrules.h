@@ -4,6 +4,7 @@
 #pragma once
 
 #include "clocktime.h"
+#include "modelcatalogue.h"
 
 #include <QChar>
 #include <QString>
@@ -27,6 +28,7 @@ QString FormatCurrentTime(int dateFormat); // with the local time now
 // The rate the edit is set back to after a change of its text or of the time unit.
 // A time unit outside the list is treated as "Second".
 int ClampSampleRate(int value, int timeUnit, QStringView modelCode);
+int ClampSampleRate(int value, int timeUnit, const ModelInfo& model);
 
 // Seconds in one step of the time unit: 1, 60 or 3600 (1 for a unit outside the list).
 int SecondsPerUnit(int timeUnit);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -19,17 +20,17 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
 }
 
-// Days since 1970-01-01 to a proleptic Gregorian date (H. Hinnant's algorithm).
+// Days since 1970-01-01 to a proleptic Gregorian date. The calendar repeats every 400
+// years (146097 days), so whole cycles are taken out first: std::chrono's year holds only
+// ±32767, and sample times may lie far beyond that.
 void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
-    z += 719468;
-    const std::int64_t era = FloorDiv(z, 146097);
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    constexpr std::int64_t kCycleDays = 146097;
+    const std::int64_t cycles = FloorDiv(z, kCycleDays);
+    const std::chrono::year_month_day date{
+        std::chrono::sys_days{std::chrono::days{z - cycles * kCycleDays}}};
+    year = static_cast<int>(int{date.year()} + cycles * 400);
+    month = static_cast<int>(unsigned{date.month()});
+    day = static_cast<int>(unsigned{date.day()});
 }
 
 char* Two(char* p, int v) {

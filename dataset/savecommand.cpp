@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "csvexport.h"
+#include "modelcatalogue.h"
 #include "textexport.h"
 
 #include <ctime>
@@ -17,8 +18,7 @@ QString SafeFileNamePart(QStringView text) {
 }
 
 QString DefaultSaveBaseName(QStringView instrumentName, const DateTime& t) {
-    const qsizetype underscore = instrumentName.indexOf(u'_');
-    const QStringView model = underscore < 0 ? instrumentName : instrumentName.left(underscore);
+    const QStringView model = ModelCodeOf(instrumentName);
     const int yy = ((t.year % 100) + 100) % 100;
     return SafeFileNamePart(model) + QString::asprintf(" %02d-%02d-%02d %02d.%02d.%02d", yy,
                                                        t.month, t.day, t.hour, t.minute, t.second);

@@ -1,5 +1,6 @@
 #include "valuetext.h"
 
+#include "displaylimits.h"
 #include "numbertext.h"
 
 #include <algorithm>
@@ -32,16 +33,16 @@ ValueText::ValueText(const CDataloggerDoc& doc, int channel) : m_doc(doc) {
 ValueText::Marker ValueText::MarkerOf(double value, double converted) const {
     switch (m_rule) {
     case DisplayRule::Illuminance:
-        if ((m_lux && converted / m_doc.m_resolution > 4000) ||
-            (m_footCandle && converted / m_doc.m_resolution > 400))
+        if ((m_lux && converted / m_doc.m_resolution > display::kLuxOverload) ||
+            (m_footCandle && converted / m_doc.m_resolution > display::kFootCandleOverload))
             return Marker::Overload;
         break;
     case DisplayRule::Thermocouple:
-        if (value >= 5000 || value <= -1000)
+        if (value >= display::kThermocoupleHigh || value <= display::kThermocoupleLow)
             return Marker::Dashes;
         break;
     case DisplayRule::QX:
-        if (value <= -300)
+        if (value <= display::kQxOpen)
             return Marker::Dashes;
         break;
     case DisplayRule::Plain:

@@ -1,7 +1,9 @@
 #include "datasetbuilder.h"
 
+#include "displaylimits.h"
 #include "localtime.h"
 
+#include <QtEndian>
 #include <algorithm>
 
 namespace qdl {
@@ -11,7 +13,7 @@ namespace {
 constexpr float kQxOpenThermocouple = -300.0f;
 
 inline std::int16_t S16(const std::uint8_t* p) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+    return qFromLittleEndian<std::int16_t>(p);
 }
 
 void CopyChannels(CDataloggerDoc& doc, const InstrumentRecord& r, int channels) {
@@ -220,7 +222,7 @@ template <int K> void BuildSegmentedK(CDataloggerDoc& doc, std::span<const std::
                 const float v = static_cast<float>(S16(b + pos + 2 * j)) / 10.0f;
                 out[j] = v;
                 // Open or faulty thermocouples read outside this range.
-                if (v > -1000.0f && v < 5000.0f)
+                if (display::InThermocoupleRange(v))
                     acc.Count(j, v, g);
                 acc.sum[j] += v;
             }

@@ -5,6 +5,8 @@
 #include "settingsack.h"
 #include "timerhost.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -174,7 +176,7 @@ void LoggerSession::OnStatusOrHeader() {
 
 void LoggerSession::OnStatusAnswer() {
     const std::uint8_t headerLength = m_rxBuffer[1];
-    const auto blockSize = static_cast<std::uint16_t>(m_rxBuffer[2] | (m_rxBuffer[3] << 8));
+    const auto blockSize = qFromLittleEndian<std::uint16_t>(m_rxBuffer.data() + 2);
     m_rxCount = 0;
     // A zero block size or header length would leave nothing to wait for.
     if (headerLength == 0 || blockSize == 0) {

@@ -1,44 +1,47 @@
 #include "settingsack.h"
 
-#include <array>
+#include "modelcatalogue.h"
 
 namespace qdl {
 namespace {
 
-struct AckRule {
-    const char16_t* model;
-    std::size_t byte; // where the automatic-start bit sits in the frame
-    int bit;
+struct AckTexts {
     const char16_t* running;
     const char16_t* howToStart;
 };
 
 constexpr const char16_t* kRunningEn = u"DATA LOGGER is running.";
-constexpr const char16_t* kPressAnyButton =
-    u"To start the recording session press any button on the DATA LOGGER.";
 
-constexpr std::array<AckRule, 5> kRules{{
-    {u"K63", 14, 7, u"DATA LOGGER l\u00e4uft.",
-     u"Dr\u00fccken Sie die HOLD-Taste und halten Sie diese f\u00fcr ca. 2 Sekunden gedr\u00fcckt, "
-     u"bis \"REC\" im Display angezeigt wird. Dadurch starten Sie den Logging-Prozess."},
-    {u"PHOTOPROBE", 10, 2, kRunningEn,
-     u"To start the recording session press REC button on the DATA LOGGER."},
-    {u"590QX", 2, 3, kRunningEn, kPressAnyButton},
-    {u"V7260", 2, 3, kRunningEn, kPressAnyButton},
-    {u"590B", 2, 3, kRunningEn, kPressAnyButton},
-}};
+AckTexts TextsOf(AckMessages messages) {
+    switch (messages) {
+    case AckMessages::German:
+        return {u"DATA LOGGER l\u00e4uft.",
+                u"Dr\u00fccken Sie die HOLD-Taste und halten Sie diese f\u00fcr ca. 2 Sekunden "
+                u"gedr\u00fcckt, bis \"REC\" im Display angezeigt wird. Dadurch starten Sie den "
+                u"Logging-Prozess."};
+    case AckMessages::RecButton:
+        return {kRunningEn, u"To start the recording session press REC button on the DATA LOGGER."};
+    case AckMessages::AnyButton:
+        return {kRunningEn, u"To start the recording session press any button on the DATA LOGGER."};
+    case AckMessages::None:
+        break;
+    }
+    return {nullptr, nullptr};
+}
 
 } // namespace
 
 std::optional<QString> SettingsAckMessage(QStringView modelCode,
                                           std::span<const std::uint8_t> frame) {
-    for (const AckRule& rule : kRules) {
-        if (modelCode != QStringView(rule.model))
-            continue;
-        const bool autoStart = rule.byte < frame.size() && ((frame[rule.byte] >> rule.bit) & 1);
-        return QString::fromUtf16(autoStart ? rule.running : rule.howToStart);
-    }
-    return std::nullopt;
+    const ModelInfo* model = FindModel(modelCode);
+    if (!model || model->autoStartByte < 0)
+        return std::nullopt;
+    const AckTexts texts = TextsOf(model->ackMessages);
+    if (!texts.running)
+        return std::nullopt;
+    const auto at = static_cast<std::size_t>(model->autoStartByte);
+    const bool autoStart = at < frame.size() && ((frame[at] >> model->autoStartBit) & 1);
+    return QString::fromUtf16(autoStart ? texts.running : texts.howToStart);
 }
 
 } // namespace qdl

@@ -2,6 +2,7 @@
 #include "loggeremulator.h"
 #include "ptyrunner.h"
 
+#include <QByteArray>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -18,20 +19,17 @@ using namespace qdl::sim;
 namespace {
 
 void PrintFrame(const FrameRecord& f) {
-    std::string hex;
-    for (std::uint8_t b : f.bytes) {
-        char two[4];
-        std::snprintf(two, sizeof two, "%02x", b);
-        hex += two;
-    }
+    const QByteArray hex = QByteArray(reinterpret_cast<const char*>(f.bytes.data()),
+                                      static_cast<qsizetype>(f.bytes.size()))
+                               .toHex();
     if (f.kind == FrameKind::Block)
         std::printf("%s %d%s%s: %zu bytes answered%s [%s]\n", ToString(f.kind), f.block,
                     f.lastBlockFlag ? " (last)" : "", f.repeat ? " (repeat)" : "", f.answerBytes,
-                    f.dropped ? " (dropped)" : "", hex.c_str());
+                    f.dropped ? " (dropped)" : "", hex.constData());
     else
         std::printf("%s%s: %zu bytes answered%s [%s]\n", ToString(f.kind),
                     f.repeat ? " (repeat)" : "", f.answerBytes, f.dropped ? " (dropped)" : "",
-                    hex.c_str());
+                    hex.constData());
     std::fflush(stdout);
 }
 

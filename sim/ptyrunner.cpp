@@ -1,10 +1,12 @@
 #include "ptyrunner.h"
 
 #include "fakesysfsentry.h"
+#include "uniquefd.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -25,31 +27,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kDrainRecheck = std::chrono::milliseconds(2);
 constexpr auto kDrainPatience = std::chrono::seconds(2);
-
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : m_fd(fd) {}
-    ~UniqueFd() { Reset(); }
-    UniqueFd(UniqueFd&& o) noexcept : m_fd(std::exchange(o.m_fd, -1)) {}
-    UniqueFd& operator=(UniqueFd&& o) noexcept {
-        if (this != &o) {
-            Reset();
-            m_fd = std::exchange(o.m_fd, -1);
-        }
-        return *this;
-    }
-    int Get() const { return m_fd; }
-    bool Valid() const { return m_fd >= 0; }
-    void Reset() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd = -1;
-};
 
 QString ErrnoText(const char* what) {
     return QStringLiteral("%1: %2").arg(QString::fromLatin1(what),
@@ -274,174 +251,193 @@ void PtyRunner::HangUp() {
 
 void PtyRunner::Serve() {
     Shared& sh = *m_shared;
-    std::vector<std::uint8_t> buffer(4096);
     for (;;) {
-        // Deadlines: the next answer piece due, and the silence that ends a partial frame.
-        const auto now = Clock::now();
-        std::optional<Clock::time_point> deadline;
-        auto consider = [&](Clock::time_point t) {
-            if (!deadline || t < *deadline)
-                deadline = t;
-        };
         std::vector<Session*> sessions;
         if (sh.current)
             sessions.push_back(sh.current.get());
         for (auto& s : sh.retiring)
             sessions.push_back(s.get());
-        std::vector<pollfd> fds;
-        fds.push_back({sh.wake.Get(), POLLIN, 0});
-        for (Session* s : sessions) {
-            short events = POLLIN;
-            if (!s->queue.empty()) {
-                if (s->blocked)
-                    events |= POLLOUT;
-                else
-                    consider(s->queue.front().due);
-            }
-            fds.push_back({s->master.Get(), events, 0});
-        }
-        {
-            std::lock_guard lock(sh.mutex);
-            if (sh.emulator && sh.emulator->HasPartialFrame())
-                consider(sh.lastReceived + LoggerEmulator::kInterFrameSilence);
-        }
-        if (sh.drainDeadline)
-            consider(std::min(now + kDrainRecheck, *sh.drainDeadline));
-        timespec ts{};
-        timespec* timeout = nullptr;
-        if (deadline) {
-            const auto wait = std::max(Clock::duration::zero(), *deadline - now);
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
-            ts.tv_sec = static_cast<time_t>(ns / 1000000000);
-            ts.tv_nsec = static_cast<long>(ns % 1000000000);
-            timeout = &ts;
-        }
-        if (::ppoll(fds.data(), fds.size(), timeout, nullptr) < 0 && errno != EINTR)
+        std::vector<short> revents;
+        if (!WaitForWork(sessions, revents))
             break;
         if (sh.stop)
             return; // Unplug hangs up after the join
-        if (fds[0].revents & POLLIN) {
-            std::uint64_t v;
-            [[maybe_unused]] const auto n = ::read(sh.wake.Get(), &v, sizeof v);
-        }
 
         std::vector<Session*> hungUp;
         for (std::size_t i = 0; i < sessions.size(); ++i) {
             Session* s = sessions[i];
-            const short rev = fds[i + 1].revents;
-            if (rev & POLLOUT)
+            if (revents[i] & POLLOUT)
                 s->blocked = false;
-            if (!(rev & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            bool hung = false;
-            for (;;) {
-                const ssize_t n = ::read(s->master.Get(), buffer.data(), buffer.size());
-                if (n > 0) {
-                    sh.lastReceived = Clock::now();
-                    if (s == sh.current.get() && sh.keeper.Valid())
-                        ::ioctl(sh.keeper.Get(), TIOCNXCL); // see the header
-                    Reply reply;
-                    std::vector<FrameRecord> fresh;
-                    {
-                        std::lock_guard lock(sh.mutex);
-                        const std::size_t before = sh.emulator->Log().Frames().size();
-                        reply = sh.emulator->Receive(
-                            std::span(buffer.data(), static_cast<std::size_t>(n)));
-                        const auto& frames = sh.emulator->Log().Frames();
-                        fresh.assign(frames.begin() + static_cast<std::ptrdiff_t>(before),
-                                     frames.end());
-                    }
-                    if (m_options.onFrame)
-                        for (const auto& f : fresh)
-                            m_options.onFrame(f);
-                    const auto base = std::max(sh.lastReceived, s->lineFree);
-                    for (auto& p : reply.pieces) {
-                        s->queue.push_back({base + p.at, std::move(p.bytes), 0});
-                        s->lineFree = s->queue.back().due;
-                    }
-                    if (reply.unplug)
-                        sh.unplugWhenDrained = true;
-                    continue;
-                }
-                if (n < 0 && errno == EINTR)
-                    continue;
-                // EIO (or 0): no slave is open any more; EAGAIN: all read.
-                hung = n == 0 || (n < 0 && errno != EAGAIN);
-                break;
-            }
-            if (hung && !sh.keeper.Valid())
+            if ((revents[i] & (POLLIN | POLLHUP | POLLERR)) && !ReadRequests(*s) &&
+                !sh.keeper.Valid())
                 hungUp.push_back(s);
         }
-
-        // Answers that are due.
-        const auto after = Clock::now();
-        for (Session* s : sessions) {
-            while (!s->queue.empty() && !s->blocked && s->queue.front().due <= after) {
-                auto& out = s->queue.front();
-                const ssize_t n = ::write(s->master.Get(), out.bytes.data() + out.done,
-                                          out.bytes.size() - out.done);
-                if (n < 0) {
-                    if (errno == EAGAIN)
-                        s->blocked = true;
-                    else if (errno != EINTR)
-                        s->queue.clear(); // nobody is listening
-                    continue;
-                }
-                out.done += static_cast<std::size_t>(n);
-                if (out.done == out.bytes.size())
-                    s->queue.pop_front();
-            }
-        }
-        {
-            std::lock_guard lock(sh.mutex);
-            if (sh.emulator->HasPartialFrame() &&
-                after - sh.lastReceived >= LoggerEmulator::kInterFrameSilence)
-                sh.emulator->LineIdle();
-        }
-        if (sh.unplugWhenDrained) {
-            bool drained = true;
-            for (Session* s : sessions)
-                drained = drained && s->queue.empty();
-            if (drained && sh.AnswerDelivered(after)) {
-                HangUp();
-                return;
-            }
-        }
-
-        // The program closed the port: hold the slave again until its next open, or,
-        // when the slave refuses, put a fresh pseudo-terminal behind the link.
-        for (Session* s : hungUp) {
-            if (s != sh.current.get()) {
-                std::erase_if(sh.retiring, [s](const auto& r) { return r.get() == s; });
-                continue;
-            }
-            UniqueFd again(
-                ::open(QFile::encodeName(s->slavePath).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC));
-            if (again.Valid()) {
-                MakeRaw(again.Get(), sh.lineSpeed);
-                sh.keeper = std::move(again);
-                continue;
-            }
-            QString error;
-            std::unique_ptr<Session> fresh = sh.OpenPty(&error);
-            if (!fresh || !PointLink(m_options.linkPath, fresh->slavePath, &error)) {
-                std::fprintf(stderr, "loggersim: %s\n", qPrintable(error));
-                HangUp();
-                return;
-            }
-            std::unique_ptr<Session> old = std::move(sh.current);
-            sh.current = std::move(fresh);
-            {
-                std::lock_guard lock(sh.mutex);
-                sh.slavePath = sh.current->slavePath;
-            }
-            // The program may have reopened the old slave before the link moved.
-            pollfd check{old->master.Get(), POLLIN, 0};
-            if (::poll(&check, 1, 0) == 1 && !(check.revents & POLLHUP))
-                sh.retiring.push_back(std::move(old));
-        }
+        WriteDueAnswers(sessions);
+        if (!ContinueUnlessDrainedForUnplug(sessions) || !ReopenAfterHangUps(hungUp))
+            return;
     }
     HangUp();
+}
+
+bool PtyRunner::WaitForWork(const std::vector<Session*>& sessions, std::vector<short>& revents) {
+    Shared& sh = *m_shared;
+    // Deadlines: the next answer piece due, and the silence that ends a partial frame.
+    const auto now = Clock::now();
+    std::optional<Clock::time_point> deadline;
+    auto consider = [&](Clock::time_point t) {
+        if (!deadline || t < *deadline)
+            deadline = t;
+    };
+    std::vector<pollfd> fds;
+    fds.push_back({sh.wake.Get(), POLLIN, 0});
+    for (Session* s : sessions) {
+        short events = POLLIN;
+        if (!s->queue.empty()) {
+            if (s->blocked)
+                events |= POLLOUT;
+            else
+                consider(s->queue.front().due);
+        }
+        fds.push_back({s->master.Get(), events, 0});
+    }
+    {
+        std::lock_guard lock(sh.mutex);
+        if (sh.emulator && sh.emulator->HasPartialFrame())
+            consider(sh.lastReceived + LoggerEmulator::kInterFrameSilence);
+    }
+    if (sh.drainDeadline)
+        consider(std::min(now + kDrainRecheck, *sh.drainDeadline));
+    timespec ts{};
+    timespec* timeout = nullptr;
+    if (deadline) {
+        const auto wait = std::max(Clock::duration::zero(), *deadline - now);
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
+        ts.tv_sec = static_cast<time_t>(ns / 1000000000);
+        ts.tv_nsec = static_cast<long>(ns % 1000000000);
+        timeout = &ts;
+    }
+    if (::ppoll(fds.data(), fds.size(), timeout, nullptr) < 0 && errno != EINTR)
+        return false;
+    if (fds[0].revents & POLLIN) {
+        std::uint64_t v;
+        [[maybe_unused]] const auto n = ::read(sh.wake.Get(), &v, sizeof v);
+    }
+    revents.clear();
+    for (std::size_t i = 1; i < fds.size(); ++i)
+        revents.push_back(fds[i].revents);
+    return true;
+}
+
+bool PtyRunner::ReadRequests(Session& session) {
+    Shared& sh = *m_shared;
+    std::array<std::uint8_t, 4096> buffer;
+    for (;;) {
+        const ssize_t n = ::read(session.master.Get(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // EIO (or 0): no slave is open any more; EAGAIN: all read.
+            return n < 0 && errno == EAGAIN;
+        }
+        sh.lastReceived = Clock::now();
+        if (&session == sh.current.get() && sh.keeper.Valid())
+            ::ioctl(sh.keeper.Get(), TIOCNXCL); // see the header
+        Reply reply;
+        std::vector<FrameRecord> fresh;
+        {
+            std::lock_guard lock(sh.mutex);
+            const std::size_t before = sh.emulator->Log().Frames().size();
+            reply = sh.emulator->Receive(std::span(buffer.data(), static_cast<std::size_t>(n)));
+            const auto& frames = sh.emulator->Log().Frames();
+            fresh.assign(frames.begin() + static_cast<std::ptrdiff_t>(before), frames.end());
+        }
+        if (m_options.onFrame)
+            for (const auto& f : fresh)
+                m_options.onFrame(f);
+        const auto base = std::max(sh.lastReceived, session.lineFree);
+        for (auto& p : reply.pieces) {
+            session.queue.push_back({base + p.at, std::move(p.bytes), 0});
+            session.lineFree = session.queue.back().due;
+        }
+        if (reply.unplug)
+            sh.unplugWhenDrained = true;
+    }
+}
+
+void PtyRunner::WriteDueAnswers(const std::vector<Session*>& sessions) {
+    Shared& sh = *m_shared;
+    const auto now = Clock::now();
+    for (Session* s : sessions) {
+        while (!s->queue.empty() && !s->blocked && s->queue.front().due <= now) {
+            auto& out = s->queue.front();
+            const ssize_t n =
+                ::write(s->master.Get(), out.bytes.data() + out.done, out.bytes.size() - out.done);
+            if (n < 0) {
+                if (errno == EAGAIN)
+                    s->blocked = true;
+                else if (errno != EINTR)
+                    s->queue.clear(); // nobody is listening
+                continue;
+            }
+            out.done += static_cast<std::size_t>(n);
+            if (out.done == out.bytes.size())
+                s->queue.pop_front();
+        }
+    }
+    std::lock_guard lock(sh.mutex);
+    if (sh.emulator->HasPartialFrame() &&
+        now - sh.lastReceived >= LoggerEmulator::kInterFrameSilence)
+        sh.emulator->LineIdle();
+}
+
+bool PtyRunner::ContinueUnlessDrainedForUnplug(const std::vector<Session*>& sessions) {
+    Shared& sh = *m_shared;
+    if (!sh.unplugWhenDrained)
+        return true;
+    for (Session* s : sessions)
+        if (!s->queue.empty())
+            return true;
+    if (!sh.AnswerDelivered(Clock::now()))
+        return true;
+    HangUp();
+    return false;
+}
+
+// The program closed the port: hold the slave again until its next open, or, when the
+// slave refuses, put a fresh pseudo-terminal behind the link.
+bool PtyRunner::ReopenAfterHangUps(const std::vector<Session*>& hungUp) {
+    Shared& sh = *m_shared;
+    for (Session* s : hungUp) {
+        if (s != sh.current.get()) {
+            std::erase_if(sh.retiring, [s](const auto& r) { return r.get() == s; });
+            continue;
+        }
+        UniqueFd again(
+            ::open(QFile::encodeName(s->slavePath).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+        if (again.Valid()) {
+            MakeRaw(again.Get(), sh.lineSpeed);
+            sh.keeper = std::move(again);
+            continue;
+        }
+        QString error;
+        std::unique_ptr<Session> fresh = sh.OpenPty(&error);
+        if (!fresh || !PointLink(m_options.linkPath, fresh->slavePath, &error)) {
+            std::fprintf(stderr, "loggersim: %s\n", qPrintable(error));
+            HangUp();
+            return false;
+        }
+        std::unique_ptr<Session> old = std::move(sh.current);
+        sh.current = std::move(fresh);
+        {
+            std::lock_guard lock(sh.mutex);
+            sh.slavePath = sh.current->slavePath;
+        }
+        // The program may have reopened the old slave before the link moved.
+        pollfd check{old->master.Get(), POLLIN, 0};
+        if (::poll(&check, 1, 0) == 1 && !(check.revents & POLLHUP))
+            sh.retiring.push_back(std::move(old));
+    }
+    return true;
 }
 
 } // namespace qdl::sim

@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace qdl::sim {
 
@@ -63,7 +64,15 @@ private:
     struct Session;
     struct Shared;
 
+    // The serving thread: waits, reads requests, writes answers that are due, and follows
+    // the program closing and reopening the port, until unplugged.
     void Serve();
+    // Its steps. Each returns false when serving must end.
+    bool WaitForWork(const std::vector<Session*>& sessions, std::vector<short>& revents);
+    bool ReadRequests(Session& session); // false: the program closed the port
+    void WriteDueAnswers(const std::vector<Session*>& sessions);
+    bool ContinueUnlessDrainedForUnplug(const std::vector<Session*>& sessions);
+    bool ReopenAfterHangUps(const std::vector<Session*>& hungUp);
     void HangUp();
 
     PtyRunnerOptions m_options;

@@ -1,10 +1,12 @@
 #include "receivedsettings.h"
 
+#include <QtEndian>
+
 namespace qdl::sim {
 namespace {
 
 std::uint16_t U16(std::span<const std::uint8_t> f, std::size_t o) {
-    return static_cast<std::uint16_t>(f[o] | (f[o + 1] << 8));
+    return qFromLittleEndian<std::uint16_t>(f.subspan(o, 2).data());
 }
 std::int16_t S16(std::span<const std::uint8_t> f, std::size_t o) {
     return static_cast<std::int16_t>(U16(f, o));
