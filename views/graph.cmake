@@ -11,5 +11,9 @@ target_sources(qdl_views PRIVATE
     graphlines.h
     graphpainter.cpp
     graphpainter.h
+    graphreadout.cpp
+    graphreadout.h
     graphstate.cpp
+    graphzoom.cpp
+    graphzoom.h
 )
