@@ -174,8 +174,9 @@ TEST(GraphScroll, WheelMovesOneSampleOnlyWhenZoomed) {
         const bool moved = Wheel(rig.g, 100, c.delta);
         EXPECT_EQ(moved, c.shift != c.startShift);
         EXPECT_EQ(rig.g.m_scrollShift, c.shift) << c.startShift << " by " << c.delta;
-        if (moved)
+        if (moved) {
             EXPECT_EQ(rig.g.m_hScrollInfo.pos, HScrollPos(rig.g));
+        }
     }
 }
 
