@@ -1,7 +1,10 @@
 # The graph tab: its working state, geometry, painter and widget.
 target_sources(qdl_views PRIVATE
+    cursortextdlg.cpp
+    cursortextdlg.h
     dataloggerview.cpp
     dataloggerview.h
+    dataloggerviewtools.cpp
     graphalarmlimit.h
     graphctrldlg.cpp
     graphctrldlg.h
