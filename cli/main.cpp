@@ -20,6 +20,7 @@ Commands:
   configure   write new settings into a logger
   show        the summary of a data file
   export      a data file as tab-separated text (xls) or CSV
+  print       a data file's summary or data list as a PDF (screen size 1920 x 1080)
   plot        the graph of a data file as a PNG, SVG or PDF picture
 
 'datalogger-cli COMMAND --help' describes a command's options. --demo on any logger
@@ -74,6 +75,8 @@ int main(int argc, char* argv[]) {
         return RunShow(args);
     if (command == u"export")
         return RunExport(args);
+    if (command == u"print")
+        return RunPrint(args);
     if (command == u"plot")
         return RunPlot(args);
     PrintError(QStringLiteral("unknown command '%1' (see datalogger-cli --help)").arg(command));

@@ -15,6 +15,10 @@ public:
     void OnChannelSelected() override;
     OkOutcome Ok(const ClockTime& now) const override;
 
+    // The dialog of a model without the alarm (PHOTOPROBE) is kept at a fixed size in the
+    // screen's top-left corner, too short to show the alarm group it cannot use.
+    bool KeepsPinnedWindow() const { return !HasAlarms(); }
+
 private:
     bool HasAlarms() const;
     std::vector<IniEntry> Entries() const;

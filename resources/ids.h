@@ -47,10 +47,13 @@ inline constexpr int kDlgColdChainSettings = 179;
 // Each window's numbers in its own block below, so the windows can grow independently.
 
 // Main frame, data window, document commands, menus and the progress window.
-namespace mainframe {} // namespace mainframe
+namespace mainframe {
+} // namespace mainframe
 
 // Summary and data list views, printing.
-namespace tables {} // namespace tables
+namespace tables {
+inline constexpr int kListControl = 159; // the data list's virtual list control
+} // namespace tables
 
 // Graph view, its scroll bars, button bar and dialogs.
 namespace graph {
@@ -81,9 +84,50 @@ inline constexpr int kDlgGraphFormat = 164;
 } // namespace graph
 
 // The three settings dialogs.
-namespace settingsdlg {} // namespace settingsdlg
+namespace settingsdlg {
+inline constexpr int kDlgGeneralSettings = 162;  // CLoggerSetDlg: K63, PHOTOPROBE
+inline constexpr int kDlgLedCycleSettings = 178; // CLoggerLSetDlg: 590QX, V7260
+
+// Controls; the widgets carry these numbers as their object names.
+inline constexpr int kOk = 1;
+inline constexpr int kCancel = 2;
+inline constexpr int kCurrentTime = 1012;
+inline constexpr int kDateFormat = 1070;
+inline constexpr int kSampleRate = 1065;
+inline constexpr int kRateSpin = 1067;
+inline constexpr int kTimeUnit = 1060;
+inline constexpr int kLogTime = 1008;
+inline constexpr int kMemoryStop = 1066;
+inline constexpr int kMemoryOverwrite = 105;
+inline constexpr int kPowerOn = 1002;
+inline constexpr int kPowerOff = 1003;
+inline constexpr int kStartAutomatic = 1004;
+inline constexpr int kStartManual = 1005;
+inline constexpr int kSelectChannel = 1063;
+inline constexpr int kUnit = 1068;
+inline constexpr int kHighCheck = 1061;
+inline constexpr int kHighEdit = 1009;
+inline constexpr int kLowCheck = 1062;
+inline constexpr int kLowEdit = 1010;
+inline constexpr int kLed10s = 1089;
+inline constexpr int kLed20s = 1090;
+inline constexpr int kLed30s = 1087;
+inline constexpr int kLedNoLight = 1088;
+inline constexpr int kAlarmDelay = 1011;
+inline constexpr int kDelayUnit = 1092;
+inline constexpr int kHumidityNo = 2006;
+inline constexpr int kHumidityYes = 2007;
+
+inline constexpr int kRateSpinMin = 1;
+inline constexpr int kRateSpinMax = 60;
+
+// The PHOTOPROBE's general dialog keeps this size at the screen's top-left corner.
+inline constexpr int kPinnedWidth = 500;
+inline constexpr int kPinnedHeight = 430;
+} // namespace settingsdlg
 
 // Fetchbench.
-namespace fetch {} // namespace fetch
+namespace fetch {
+} // namespace fetch
 
 } // namespace qdl::ids

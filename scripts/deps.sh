@@ -1,7 +1,9 @@
 # Debian packages the suite needs to build, test and run; sourced by the scripts.
 QDL_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest-dev
               libgmock-dev libbenchmark-dev libudev-dev clang libclang-rt-14-dev tzdata
-              qt6-svg-dev qt6-qpa-plugins python3 poppler-utils)
+              qt6-svg-dev qt6-qpa-plugins python3 poppler-utils
+              desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
+              libxml2-utils dpkg-dev file)
 
 install_deps() {
     local missing=()

@@ -16,6 +16,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== Debian package"
+./scripts/check_package.sh build
+
 echo "== sanitizer build"
 san_args=(-DQDL_SANITIZE=ON -DQDL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
 if command -v clang++ >/dev/null 2>&1; then

@@ -1,6 +1,8 @@
 #include "viewfactory.h"
 
 #include "dataloggerview.h"
+#include "loglistview.h"
+#include "summaryview.h"
 
 namespace qdl {
 
@@ -9,8 +11,9 @@ std::unique_ptr<CDataView> CreateDataView(DataTab tab, ViewDocument doc, QWidget
     case DataTab::Graph:
         return std::make_unique<CDataloggerView>(doc, parent);
     case DataTab::List:
+        return std::make_unique<CLOGListView>(doc, parent);
     case DataTab::Summary:
-        break;
+        return std::make_unique<CSummaryView>(doc, parent);
     }
     (void)doc;
     (void)parent;

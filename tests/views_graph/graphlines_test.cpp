@@ -62,16 +62,28 @@ TEST(GraphLines, HundredThousandSamplesThinIntoBucketsAndKeepASpike) {
 }
 
 TEST(GraphLines, BucketExtremesTakeTheFirstOfEqualValues) {
-    // Samples 2..127 strictly inside the first bucket: two equal maxima and minima.
-    CDataloggerDoc doc = GraphDoc(1, {100000}, [](std::size_t g, int) {
-        return g == 9 || g == 19 ? 5.0f : g == 29 || g == 39 ? -5.0f : 0.0f;
-    });
-    GraphState g = StateFor(doc, -10, 10);
-    const Walked w = Walk(doc, g, PlotArea(1000, 700), {true});
-    ASSERT_GE(w.ops[0].size(), 3u);
-    EXPECT_EQ(w.ops[0][0], (LineOp{1, 30, true}));   // start to minimum
-    EXPECT_EQ(w.ops[0][1], (LineOp{30, 10, true}));  // minimum to maximum, in that order
-    EXPECT_EQ(w.ops[0][2], (LineOp{10, 128, true})); // maximum to the bucket's end
+    // Samples 2..127 strictly inside the first bucket: two equal maxima and minima, in
+    // the last channel of datasets of every channel count.
+    for (int channels = 1; channels <= 5; ++channels) {
+        SCOPED_TRACE(channels);
+        const int last = channels - 1;
+        CDataloggerDoc doc = GraphDoc(channels, {100000}, [&](std::size_t g, int c) {
+            if (c != last)
+                return float(g % 5) - 2.0f;
+            return g == 9 || g == 19 ? 5.0f : g == 29 || g == 39 ? -5.0f : 0.0f;
+        });
+        GraphState g = StateFor(doc, -10, 10);
+        std::array<bool, 5> shown{};
+        shown[last] = true;
+        const Walked w = Walk(doc, g, PlotArea(1000, 700), shown);
+        ASSERT_GE(w.ops[last].size(), 6u);
+        EXPECT_EQ(w.ops[last][0], (LineOp{1, 30, true}));   // start to minimum
+        EXPECT_EQ(w.ops[last][1], (LineOp{30, 10, true}));  // minimum to maximum, that order
+        EXPECT_EQ(w.ops[last][2], (LineOp{10, 128, true})); // maximum to the bucket's end
+        // A flat bucket: its first sample is both extremes.
+        EXPECT_EQ(w.ops[last][3], (LineOp{128, 129, true}));
+        EXPECT_EQ(w.ops[last][4], (LineOp{129, 129, true}));
+    }
 }
 
 TEST(GraphLines, TwoThousandSamplesJoinEverySample) {

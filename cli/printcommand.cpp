@@ -1,0 +1,94 @@
+#include "clicommon.h"
+#include "commands.h"
+#include "datafile.h"
+#include "exitcodes.h"
+#include "listcells.h"
+#include "screensize.h"
+#include "tableprinting.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+
+namespace qdl::cli {
+
+namespace {
+
+const char kDescription[] =
+    "Prints the summary or the data list of a data file to a PDF, exactly as printing that "
+    "tab does (A4 portrait, 1200 dpi). The layouts scale with the screen size, which is a "
+    "fixed 1920 x 1080 here, so reports are the same on every machine.";
+
+} // namespace
+
+int RunPrint(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The .AsmData data file."));
+    parser.addOption({QStringLiteral("tab"), QStringLiteral("The tab to print: summary or list."),
+                      QStringLiteral("TAB")});
+    parser.addOption({QStringLiteral("segment"),
+                      QStringLiteral("The segment K to print (1 is the first; default 1)."),
+                      QStringLiteral("K")});
+    parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                      QStringLiteral("The PDF file to write."),
+                      QStringLiteral("OUT.pdf")});
+    if (auto code = ParseCommand(parser, args, QString::fromLatin1(kDescription)))
+        return *code;
+    if (parser.positionalArguments().size() != 1) {
+        PrintError(QStringLiteral("print needs exactly one data file"));
+        return kExitUsage;
+    }
+    const QString tab = parser.value(QStringLiteral("tab"));
+    if (tab != u"summary" && tab != u"list") {
+        PrintError(QStringLiteral("--tab must be summary or list"));
+        return kExitUsage;
+    }
+    const QString out = parser.value(QStringLiteral("output"));
+    if (out.isEmpty()) {
+        PrintError(QStringLiteral("print needs -o OUT.pdf"));
+        return kExitUsage;
+    }
+    const QString path = parser.positionalArguments().first();
+    CDataloggerDoc doc;
+    const FileResult loaded = LoadDataFile(path, doc);
+    if (!loaded.ok) {
+        PrintError(QStringLiteral("%1: %2").arg(path, loaded.message));
+        return kExitFile;
+    }
+    doc.m_currentSegment = 0;
+    if (parser.isSet(QStringLiteral("segment"))) {
+        bool ok = false;
+        const uint k = parser.value(QStringLiteral("segment")).toUInt(&ok);
+        if (!ok || k < 1 || k > doc.SegmentCount()) {
+            PrintError(
+                doc.SegmentCount() == 0
+                    ? QStringLiteral("%1 has no segments").arg(path)
+                    : QStringLiteral("--segment must be between 1 and %1").arg(doc.SegmentCount()));
+            return kExitUsage;
+        }
+        doc.m_currentSegment = static_cast<int>(k - 1);
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    printer.setDocName(doc.m_instrumentName + (tab == u"summary" ? QStringLiteral(" SUMMARY")
+                                                                 : QStringLiteral(" Data List")));
+    const QSize screen = ScreenSize();
+    bool printed = false;
+    if (tab == u"summary") {
+        printed = PrintSummary(printer, doc, screen);
+    } else {
+        const ListCells cells(doc, static_cast<std::uint32_t>(doc.m_currentSegment));
+        printed = PrintList(printer, cells, ListHeaders(doc), CurrentLocalTime());
+    }
+    if (!printed) {
+        PrintError(QStringLiteral("%1: cannot be written").arg(out));
+        return kExitFile;
+    }
+    return kExitOk;
+}
+
+} // namespace qdl::cli

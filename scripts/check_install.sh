@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what a desktop needs: the files in
+# their places, valid desktop entries, AppStream metadata and mime type, and that a data
+# file is recognised as the suite's type by name and by content.
+set -euo pipefail
+build=${1:?usage: check_install.sh BUILD_DIR}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+prefix=$tmp/usr
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+fail=0
+expect() {
+    if [ ! -e "$prefix/$1" ]; then echo "missing: $1"; fail=1; fi
+}
+for program in datalogger-cli loggersim; do expect "bin/$program"; done
+for program in Datalogger Fetchbench; do
+    [ -e "$build/app/$program" ] || [ -e "$build/fetchtool/$program" ] && expect "bin/$program"
+done
+expect share/applications/com.quorvane.Datalogger.desktop
+expect share/applications/com.quorvane.Fetchbench.desktop
+expect share/metainfo/com.quorvane.Datalogger.metainfo.xml
+expect share/metainfo/com.quorvane.Fetchbench.metainfo.xml
+expect share/mime/packages/quorvane-datalogger.xml
+expect share/icons/hicolor/scalable/apps/com.quorvane.Datalogger.svg
+expect share/icons/hicolor/scalable/apps/com.quorvane.Fetchbench.svg
+for size in 16 22 24 32 48 64 128 256; do
+    expect "share/icons/hicolor/${size}x${size}/apps/com.quorvane.Datalogger.png"
+    expect "share/icons/hicolor/${size}x${size}/apps/com.quorvane.Fetchbench.png"
+done
+expect share/quorvane-datalogger/help/index.html
+expect lib/udev/rules.d/60-quorvane-datalogger.rules
+
+for entry in "$prefix"/share/applications/*.desktop; do
+    desktop-file-validate "$entry" || fail=1
+done
+for meta in "$prefix"/share/metainfo/*.metainfo.xml; do
+    appstreamcli validate --no-net "$meta" >/dev/null || { appstreamcli validate --no-net "$meta"; fail=1; }
+done
+xmllint --noout "$prefix/share/mime/packages/quorvane-datalogger.xml" || fail=1
+XDG_DATA_DIRS="$prefix/share:/usr/share" update-mime-database "$prefix/share/mime" 2>&1 | { ! grep . ; } || fail=1
+
+# A data file's first bytes, as the writer puts them: by name, and renamed (by content).
+printf '\xff\xfe\xff\x12Q\0u\0o\0r\0v\0a\0n\0e\0 \0D\0a\0t\0a\0 \0f\0i\0l\0e\0\xa0\x05\0\0' \
+    > "$tmp/run.AsmData"
+cp "$tmp/run.AsmData" "$tmp/renamed.bin"
+for file in run.AsmData renamed.bin; do
+    type=$(XDG_DATA_DIRS="$prefix/share:/usr/share" XDG_DATA_HOME="$tmp/home" \
+           xdg-mime query filetype "$tmp/$file")
+    if [ "$type" != "application/x-quorvane-asmdata" ]; then
+        echo "$file: xdg-mime says '$type'"; fail=1
+    fi
+done
+[ $fail -eq 0 ] && echo "install: all in place"
+exit $fail

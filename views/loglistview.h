@@ -1,0 +1,42 @@
+// The "Data List" tab: every sample of the current segment as one row of a virtual list
+// (number within the segment, time, one column per channel), printed 75 rows to a page.
+#pragma once
+
+#include "dataview.h"
+
+#include <QStringList>
+
+class QTableView;
+
+namespace qdl {
+
+class CLogListModel;
+
+class CLOGListView : public CDataView {
+    Q_OBJECT
+public:
+    CLOGListView(ViewDocument doc, QWidget* parent);
+
+    void OnUpdate() override;
+    void PrintTo(QPrinter& printer) override;
+
+    // Null until the dataset first had samples to show.
+    QTableView* List() const { return m_list; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Brings the list in step with the document: created with its columns, headers and
+    // font the first time there are samples, then sized and given the current row count.
+    void Draw();
+    void CreateList();
+
+    QTableView* m_list = nullptr;
+    CLogListModel* m_model = nullptr;
+    bool m_painted = false;
+};
+
+} // namespace qdl

@@ -1,0 +1,80 @@
+#include "summaryview.h"
+
+#include "dataloggerdoc.h"
+#include "screensize.h"
+#include "summarypage.h"
+#include "tableprinting.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace qdl {
+
+namespace {
+
+// The page on the screen: drawn at scale 1 over its whole width.
+class SummaryPageWidget : public QWidget {
+public:
+    SummaryPageWidget(const CDataloggerDoc* doc, QWidget* parent) : QWidget(parent), m_doc(doc) {
+        setObjectName(QStringLiteral("summaryPage"));
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Qt::white);
+        p.setColor(QPalette::WindowText, Qt::black);
+        setPalette(p);
+        const QSize screen = ScreenSize();
+        // The scroll size: four fifths of the screen either way.
+        setMinimumSize(screen.width() * 4 / 5, screen.height() * 4 / 5);
+    }
+
+    std::function<void()> onFirstPaint;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(Qt::black);
+        CDataloggerDoc empty;
+        PaintSummaryPage(painter,
+                         LayoutSummaryPage(m_doc ? *m_doc : empty, rect(), 1.0, ScreenSize()));
+        if (onFirstPaint) {
+            const auto first = std::move(onFirstPaint);
+            onFirstPaint = nullptr;
+            first();
+        }
+    }
+
+private:
+    const CDataloggerDoc* m_doc;
+};
+
+} // namespace
+
+CSummaryView::CSummaryView(ViewDocument doc, QWidget* parent) : CDataView(doc, parent) {
+    setObjectName(QStringLiteral("summaryView"));
+    auto* page = new SummaryPageWidget(doc.data, nullptr);
+    page->onFirstPaint = [this] { emit firstPainted(); };
+    m_page = page;
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("summaryScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(page);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+}
+
+void CSummaryView::OnUpdate() {
+    m_page->update();
+}
+
+void CSummaryView::PrintTo(QPrinter& printer) {
+    if (m_doc.data)
+        PrintSummary(printer, *m_doc.data, ScreenSize());
+    else
+        PrintSummary(printer, CDataloggerDoc(), ScreenSize());
+}
+
+} // namespace qdl

@@ -1,0 +1,25 @@
+// Printing the summary and the data list. The views, their print preview and the command
+// line's PDF reports all go through these.
+#pragma once
+
+#include "dataloggerdoc.h"
+#include "listcells.h"
+#include "localtime.h"
+
+#include <QSize>
+#include <QStringList>
+
+class QPrinter;
+
+namespace qdl {
+
+// The current segment's summary on one page, scaled by printable height / screen height.
+// False when the printer cannot be started (for instance an output file not writable).
+bool PrintSummary(QPrinter& printer, const CDataloggerDoc& doc, QSize screen);
+
+// The list's rows, 75 to a page, with the given column headers and the date in the footer.
+// The printer's page range is kept when one was chosen.
+bool PrintList(QPrinter& printer, const ListCells& cells, const QStringList& headers,
+               const DateTime& today);
+
+} // namespace qdl
