@@ -9,6 +9,7 @@
 #include "graphstate.h"
 #include "graphzoom.h"
 #include "ids.h"
+#include "scaleformatdlg.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -332,7 +333,18 @@ void CDataloggerView::WireButtonBar() {
     m_buttonBar->UndoZoomButton()->setToolTip(QStringLiteral("Ctrl+0"));
 }
 
-void CDataloggerView::RunScaleFormat() {}
+void CDataloggerView::RunScaleFormat() {
+    CScaleFormatDlg dialog(m_doc, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (m_doc.updateAllViews) {
+        m_doc.updateAllViews();
+    } else {
+        for (CDataloggerView* view : ViewsOf(m_doc.data))
+            view->OnUpdate();
+    }
+    RedrawGraphs(m_doc.data);
+}
 
 void CDataloggerView::RunGraphFormat() {}
 

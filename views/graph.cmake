@@ -19,4 +19,8 @@ target_sources(qdl_views PRIVATE
     graphstate.cpp
     graphzoom.cpp
     graphzoom.h
+    scaleformat.cpp
+    scaleformat.h
+    scaleformatdlg.cpp
+    scaleformatdlg.h
 )
