@@ -4,6 +4,7 @@
 #include "dataloggerdoc.h"
 #include "dataloggerview.h"
 #include "graphctrldlg.h"
+#include "graphformatdlg.h"
 #include "graphgeometry.h"
 #include "graphreadout.h"
 #include "graphstate.h"
@@ -346,6 +347,9 @@ void CDataloggerView::RunScaleFormat() {
     RedrawGraphs(m_doc.data);
 }
 
-void CDataloggerView::RunGraphFormat() {}
+void CDataloggerView::RunGraphFormat() {
+    CGraphFormatDlg dialog(m_doc, this);
+    dialog.exec();
+}
 
 } // namespace qdl

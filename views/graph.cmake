@@ -1,5 +1,7 @@
 # The graph tab: its working state, geometry, painter and widget.
 target_sources(qdl_views PRIVATE
+    colstatic.cpp
+    colstatic.h
     cursortextdlg.cpp
     cursortextdlg.h
     dataloggerview.cpp
@@ -8,6 +10,8 @@ target_sources(qdl_views PRIVATE
     graphalarmlimit.h
     graphctrldlg.cpp
     graphctrldlg.h
+    graphformatdlg.cpp
+    graphformatdlg.h
     graphgeometry.cpp
     graphgeometry.h
     graphlines.cpp
