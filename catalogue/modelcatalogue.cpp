@@ -40,7 +40,8 @@ ModelInfo Thermocouple(const char* code, int channels) {
         DisplayRule::Thermocouple,
         {0, 0, 0, 0, 0},
         {0, 0, 0, 0, 0},
-        0};
+        0,
+        16};
 }
 
 // 590QX and V7260 behave identically everywhere.
@@ -58,7 +59,8 @@ ModelInfo TwoThermocouplesAndAir(const char* code) {
             DisplayRule::QX,
             {0, 0, 0, 0, 0},
             {0, 0, 0, 0, 0},
-            67584};
+            67584,
+            16};
 }
 
 const std::array<ModelInfo, 7>& Table() {
@@ -75,7 +77,8 @@ const std::array<ModelInfo, 7>& Table() {
          DisplayRule::Plain,
          {1, 1, 1, 1, 1},
          {0, 1, 1, 0, 0},
-         50568},
+         50568,
+         16},
         Thermocouple("W2", 2),
         Thermocouple("W4", 4),
         {"PHOTOPROBE",
@@ -90,7 +93,8 @@ const std::array<ModelInfo, 7>& Table() {
          DisplayRule::Illuminance,
          {0, 0, 0, 0, 0},
          {0, 0, 0, 0, 0},
-         87040},
+         87040,
+         16},
         TwoThermocouplesAndAir("590QX"),
         TwoThermocouplesAndAir("V7260"),
         {"590B",
@@ -105,7 +109,8 @@ const std::array<ModelInfo, 7>& Table() {
          DisplayRule::Plain,
          {0, 0, 0, 0, 0},
          {0, 0, 0, 0, 0},
-         k590BCapacityWithHumidity},
+         k590BCapacityWithHumidity,
+         8},
     }};
     return table;
 }
@@ -125,6 +130,12 @@ const ModelInfo* FindModel(QStringView code) {
 
 bool IsAcceptedModel(QStringView code) {
     return FindModel(code) != nullptr;
+}
+
+int SignedAlarmLimit(const ModelInfo* model, std::uint16_t field) {
+    if (model && model->alarmLimitBits == 8)
+        return static_cast<std::int8_t>(static_cast<std::uint8_t>(field));
+    return static_cast<std::int16_t>(field);
 }
 
 QStringView ModelCodeOf(QStringView instrumentName) {

@@ -48,7 +48,15 @@ struct ModelInfo {
     std::array<std::uint8_t, kMaxChannels> openingAxisOf; // axis in the record on opening
     std::array<std::uint8_t, kMaxChannels> graphAxisOf;   // axis when a download first shows
     std::uint32_t logCapacity;                            // samples the memory holds; 0: not stated
+    // Width of the alarm limit fields in settings frames and header answers: a negative
+    // limit travels as two's complement of this many bits.
+    int alarmLimitBits = 16;
 };
+
+// An alarm limit field as the logger reports it, read back as the signed whole number
+// that was configured (two's complement of the model's field width). An unknown model
+// (nullptr) reads 16 bits.
+int SignedAlarmLimit(const ModelInfo* model, std::uint16_t field);
 
 // The whole table, in a stable order.
 std::span<const ModelInfo> AllModels();

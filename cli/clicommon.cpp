@@ -10,13 +10,11 @@
 
 namespace qdl::cli {
 
-namespace {
-
-// Set to 1, the demo loggers answer at their models' line speeds (for measurements);
-// by default they answer at once.
-constexpr char kDemoPacingVariable[] = "DATALOGGER_DEMO_PACING";
-
-} // namespace
+QString DemoPacingHelp() {
+    return QStringLiteral("With the environment variable %1=1 the demo loggers answer at "
+                          "their models' line speeds, as hardware does; by default at once.")
+        .arg(QLatin1StringView(kDemoPacingVariable));
+}
 
 void PrintOut(const QString& text) {
     QTextStream out(stdout);
@@ -58,8 +56,23 @@ void AddDemoOption(QCommandLineParser& parser) {
     parser.addOption(
         {QStringLiteral("demo"),
          QStringLiteral("Use emulated loggers of every model instead of hardware; they keep "
-                        "the settings written to them from one command to the "
-                        "next.")});
+                        "the settings written to them from one command to the next. ") +
+             DemoPacingHelp()});
+}
+
+void AddIgnoredDemoOption(QCommandLineParser& parser) {
+    parser.addOption({QStringLiteral("demo"),
+                      QStringLiteral("Accepted and ignored: a data file needs no logger.")});
+}
+
+void AddQuietOption(QCommandLineParser& parser) {
+    parser.addOption({{QStringLiteral("q"), QStringLiteral("quiet")},
+                      QStringLiteral("No progress and no informational lines; errors and "
+                                     "results are still printed.")});
+}
+
+bool IsQuiet(const QCommandLineParser& parser) {
+    return parser.isSet(QStringLiteral("quiet"));
 }
 
 std::unique_ptr<sim::DemoLoggers> StartDemoIfAsked(const QCommandLineParser& parser, bool& failed) {

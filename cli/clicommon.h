@@ -25,6 +25,16 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& a
 
 // Adds --demo to a parser.
 void AddDemoOption(QCommandLineParser& parser);
+// Adds --demo to a command that reads only files: accepted, so one script line can carry
+// --demo for every command, and ignored.
+void AddIgnoredDemoOption(QCommandLineParser& parser);
+// Adds --quiet: no progress, only results and errors.
+void AddQuietOption(QCommandLineParser& parser);
+bool IsQuiet(const QCommandLineParser& parser);
+
+// The environment variable that paces the demo loggers, and its help text.
+inline constexpr char kDemoPacingVariable[] = "DATALOGGER_DEMO_PACING";
+QString DemoPacingHelp();
 
 // Starts the demo loggers when --demo was given; nullptr without it. On failure, prints
 // the reason and sets failed.

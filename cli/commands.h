@@ -11,6 +11,7 @@ int RunDownload(const QStringList& args);
 int RunConfigure(const QStringList& args);
 int RunShow(const QStringList& args);
 int RunExport(const QStringList& args);
+int RunFetch(const QStringList& args);
 int RunPrint(const QStringList& args);
 int RunPlot(const QStringList& args);
 

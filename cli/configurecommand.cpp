@@ -9,6 +9,7 @@
 #include "interrupt.h"
 #include "loggerlink.h"
 #include "rememberedsettings.h"
+#include "settingslisting.h"
 #include "settingslogic.h"
 
 namespace qdl::cli {
@@ -75,6 +76,7 @@ public:
         if (auto r = Choose("date-format", {"ymd", "dmy", "mdy"}, f.dateFormat))
             return r;
         bool rateChanged = false;
+        std::optional<int> askedRate;
         if (m_parser.isSet("rate")) {
             bool ok = false;
             const int rate = m_parser.value("rate").toInt(&ok);
@@ -82,6 +84,7 @@ public:
                 return Refusal{QStringLiteral("--rate needs a whole number, not '%1'")
                                    .arg(m_parser.value("rate"))};
             f.sampleRateText = QString::number(rate);
+            askedRate = rate;
             rateChanged = true;
         }
         if (m_parser.isSet("time-unit")) {
@@ -89,8 +92,14 @@ public:
                 return r;
             rateChanged = true;
         }
-        if (rateChanged)
+        if (rateChanged) {
             m_logic.OnRateOrUnitChanged();
+            // The dialog's clamping: say what is sent instead of the value asked for.
+            if (askedRate && f.sampleRateText.toInt() != *askedRate)
+                m_warnings << QStringLiteral("--rate %1 is out of range for the %2; %3 %4 is sent")
+                                  .arg(m_parser.value("rate"), model, f.sampleRateText,
+                                       QStringList{"second", "minute", "hour"}.value(f.timeUnit));
+        }
         if (auto r = Choose("start", {"manual", "auto"}, f.autoStart))
             return r;
         if (auto r = Choose("when-full", {"stop", "overwrite"}, f.overwriteWhenFull))
@@ -120,7 +129,17 @@ public:
         if (coldChain && m_parser.isSet("alarm-delay")) {
             const DelayPull pull = coldChain->PullAlarmDelay(m_parser.value("alarm-delay"));
             if (pull.result != DelayPull::Taken)
-                return Refusal{pull.message, kExitSettings};
+                return Refusal{QStringLiteral("--alarm-delay: ") + pull.message};
+            const int unitSeconds = f.timeUnit == kUnitHour     ? 3600
+                                    : f.timeUnit == kUnitMinute ? 60
+                                                                : 1;
+            const long long seconds = static_cast<long long>(f.alarmDelay) * unitSeconds;
+            if (seconds > 0xFFFF)
+                m_warnings << QStringLiteral("--alarm-delay %1 is %2 s, more than the 16-bit field "
+                                             "holds; %3 s is sent")
+                                  .arg(f.alarmDelay)
+                                  .arg(seconds)
+                                  .arg(seconds & 0xFFFF);
         }
         m_logic.UpdateClock(CurrentClockTime());
         return std::nullopt;
@@ -213,12 +232,36 @@ private:
         if (isNumber) {
             (side == AlarmSide::High ? f.highAlarm : f.lowAlarm) = QString::number(number);
             m_logic.OnAlarmTextChanged(side);
+            WarnIfCut(option, channel, number);
         }
         return std::nullopt;
     }
 
+    // A limit outside the field's signed range is cut to the field's width: the logger
+    // gets, and reports back, another number.
+    void WarnIfCut(const QString& option, int channel, int number) {
+        const ModelInfo& m = m_logic.Model();
+        const auto mask = static_cast<std::uint32_t>((1u << m.alarmLimitBits) - 1);
+        const int sent = SignedAlarmLimit(
+            &m, static_cast<std::uint16_t>(static_cast<std::uint32_t>(number) & mask));
+        if (sent != number)
+            m_warnings << QStringLiteral("%1 %2=%3 does not fit the %4's %5-bit limit field; "
+                                         "%6 is sent")
+                              .arg(option)
+                              .arg(channel)
+                              .arg(number)
+                              .arg(m_logic.ModelCode())
+                              .arg(m.alarmLimitBits)
+                              .arg(sent);
+    }
+
+public:
+    const QStringList& Warnings() const { return m_warnings; }
+
+private:
     SettingsLogic& m_logic;
     const QCommandLineParser& m_parser;
+    QStringList m_warnings;
 };
 
 QString Hex(std::span<const std::uint8_t> bytes) {
@@ -258,11 +301,14 @@ int RunConfigure(const QStringList& args) {
     add("led", "LED flash cycle (590 family).", "off|10|20|30");
     add("alarm-delay", "Alarm delay in the time unit, 0 to 10000 (590B).", "N");
     add("humidity", "Record humidity (590B).", "yes|no");
-    add("dry-run", "Print the settings frame as hexadecimal bytes; send and remember nothing.");
+    add("dry-run", "Print the settings and the frame as hexadecimal bytes; send and remember "
+                   "nothing.");
+    AddQuietOption(parser);
     if (auto code =
             ParseCommand(parser, args, QStringLiteral("Writes new settings into a logger.")))
         return *code;
-    const LoggerCommandStart start = StartLoggerCommand(parser);
+    const bool dryRun = parser.isSet("dry-run");
+    const LoggerCommandStart start = StartLoggerCommand(parser, !dryRun);
     if (!start.record)
         return start.exitCode;
     const InstrumentRecord& chosen = *start.record;
@@ -273,20 +319,36 @@ int RunConfigure(const QStringList& args) {
         return kExitUsage;
     }
     const IniFile ini(RememberedSettingsPath());
-    logic->Load(ini.Read(), CurrentClockTime());
-    if (auto refusal = Configurer(*logic, parser).Apply()) {
+    const IniDocument rememberedDoc = ini.Read();
+    logic->Load(rememberedDoc, CurrentClockTime());
+    Configurer configurer(*logic, parser);
+    if (auto refusal = configurer.Apply()) {
         PrintError(refusal->text);
         return refusal->code;
     }
+    for (const QString& warning : configurer.Warnings())
+        PrintError(QStringLiteral("warning: ") + warning);
     const OkOutcome outcome = logic->Ok(CurrentClockTime());
-    const bool dryRun = parser.isSet("dry-run");
-    if (!outcome.message.isEmpty())
-        PrintErr(outcome.message);
     if (!outcome.frame) {
-        // The dialog's check refused: it remembers what the K63 rule lets it remember.
+        // The dialog's check refused before anything was sent: it remembers what the K63
+        // rule lets it remember.
         if (!dryRun && !outcome.remember.empty())
             ini.Write(outcome.remember);
-        return kExitSettings;
+        PrintError(QStringLiteral("--high-alarm, --low-alarm: ") + outcome.message);
+        return kExitUsage;
+    }
+    if (!outcome.message.isEmpty())
+        PrintErr(outcome.message);
+    if (!IsQuiet(parser)) {
+        const bool hasRemembered =
+            rememberedDoc
+                .Value(model + QLatin1StringView(remembered::kSampleRate.section),
+                       model + QLatin1StringView(remembered::kSampleRate.key))
+                .has_value();
+        for (const QString& line :
+             SettingsListing(*logic, chosen.InstrumentName(), parser,
+                             hasRemembered ? Origin::Remembered : Origin::Default))
+            PrintOut(line);
     }
     if (dryRun) {
         PrintOut(Hex(outcome.frame->Sent()));

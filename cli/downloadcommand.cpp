@@ -6,6 +6,7 @@
 #include "instrumentopener.h"
 #include "interrupt.h"
 #include "loggerlink.h"
+#include "outputpath.h"
 #include "savecommand.h"
 
 #include <QDir>
@@ -54,13 +55,32 @@ int RunDownload(const QStringList& args) {
     AddInstrumentOptions(parser);
     parser.addOption(
         {{"o", "output"},
-         QStringLiteral("Base name of the files written (BASE.AsmData, BASE.xls); default: "
-                        "model code and local time in the current folder."),
+         QStringLiteral("Base name of the files written (BASE.AsmData, BASE.xls), or a folder "
+                        "(an existing one, or ending in /) to write them into under the "
+                        "default base name: model code and local time, in the current folder "
+                        "without -o."),
          QStringLiteral("BASE")});
     parser.addOption({QStringLiteral("csv"), QStringLiteral("Also write BASE.csv.")});
+    AddQuietOption(parser);
     if (auto code = ParseCommand(parser, args,
                                  QStringLiteral("Downloads a logger's whole memory and saves it.")))
         return *code;
+    const QString given = parser.value("output");
+    if (parser.isSet("output") && given.isEmpty()) {
+        PrintError(QStringLiteral("empty output name"));
+        return kExitUsage;
+    }
+    // A folder that is not there is found now, not after a long download.
+    if (!given.isEmpty()) {
+        if (const auto missing = MissingFolderError(given)) {
+            PrintError(NamesFolder(given)
+                           ? QStringLiteral("-o: ") + *missing
+                           : QStringLiteral("cannot write %1: %2")
+                                 .arg(given + QString::fromUtf16(kDataFileSuffix), *missing));
+            return kExitFile;
+        }
+    }
+    const bool quiet = IsQuiet(parser);
     const LoggerCommandStart start = StartLoggerCommand(parser);
     if (!start.record)
         return start.exitCode;
@@ -70,11 +90,12 @@ int RunDownload(const QStringList& args) {
         PrintErr(link.OpenError());
         return kExitPort;
     }
-    PrintErr(QStringLiteral("Downloading %1 on %2")
-                 .arg(chosen.InstrumentName(), DevicePathOf(link.Record())));
+    if (!quiet)
+        PrintErr(QStringLiteral("Downloading %1 on %2")
+                     .arg(chosen.InstrumentName(), DevicePathOf(link.Record())));
     InterruptGuard interrupt([&link] { link.Interrupt(); });
     CDataloggerDoc doc;
-    const auto outcome = link.Download(doc, true);
+    const auto outcome = link.Download(doc, !quiet);
     for (const QString& m : link.Messages())
         PrintErr(m);
     if (!outcome) {
@@ -86,13 +107,9 @@ int RunDownload(const QStringList& args) {
             PrintError(text);
         return ExitCodeOf(*outcome);
     }
-    const QString base = parser.isSet("output") ? parser.value("output")
-                                                : QDir::current().filePath(DefaultSaveBaseName(
-                                                      doc.m_instrumentName, CurrentLocalTime()));
-    if (base.isEmpty()) {
-        PrintError(QStringLiteral("empty output name"));
-        return kExitUsage;
-    }
+    const QString defaultName = DefaultSaveBaseName(doc.m_instrumentName, CurrentLocalTime());
+    const QString base =
+        given.isEmpty() ? QDir::current().filePath(defaultName) : OutputIn(given, defaultName);
     const FileResult saved = SaveDataset(doc, base);
     if (!saved.ok) {
         PrintError(saved.message);

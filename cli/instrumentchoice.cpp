@@ -30,7 +30,7 @@ bool SameDevice(const QString& a, const QString& b) {
 
 } // namespace
 
-Choice ChooseInstrument(const QCommandLineParser& parser) {
+Choice ChooseInstrument(const QCommandLineParser& parser, bool writes) {
     Choice choice;
     const auto found = ScanInstruments(SysfsRoot());
     if (!found || found->empty()) {
@@ -69,11 +69,22 @@ Choice ChooseInstrument(const QCommandLineParser& parser) {
         choice.error = QStringLiteral("no logger on port %1").arg(port);
         return choice;
     }
+    if (writes && list.size() > 1) {
+        QStringList names;
+        for (const auto& r : list)
+            names << r.InstrumentName();
+        choice.exitCode = kExitUsage;
+        choice.error = QStringLiteral("%1 loggers are connected (%2); name the one to write with "
+                                      "--instrument or --port")
+                           .arg(list.size())
+                           .arg(names.join(QStringLiteral(", ")));
+        return choice;
+    }
     choice.record = list.front();
     return choice;
 }
 
-LoggerCommandStart StartLoggerCommand(const QCommandLineParser& parser) {
+LoggerCommandStart StartLoggerCommand(const QCommandLineParser& parser, bool writes) {
     LoggerCommandStart start;
     if (!parser.positionalArguments().isEmpty()) {
         PrintError(
@@ -87,7 +98,7 @@ LoggerCommandStart StartLoggerCommand(const QCommandLineParser& parser) {
         start.exitCode = kExitNoInstrument;
         return start;
     }
-    Choice choice = ChooseInstrument(parser);
+    Choice choice = ChooseInstrument(parser, writes);
     if (!choice.record) {
         PrintError(choice.error);
         start.exitCode = choice.exitCode;

@@ -31,10 +31,13 @@ struct LoggerCommandStart {
     std::optional<InstrumentRecord> record;
     int exitCode = 0;
 };
-LoggerCommandStart StartLoggerCommand(const QCommandLineParser& parser);
+// writes: the command writes into the logger, so with several loggers connected it needs
+// --instrument or --port rather than taking the first one.
+LoggerCommandStart StartLoggerCommand(const QCommandLineParser& parser, bool writes = false);
 
 // Runs a discovery and picks the logger named by --instrument MODEL_SERIAL or
-// --port N|PATH; without either, the first one listed.
-Choice ChooseInstrument(const QCommandLineParser& parser);
+// --port N|PATH; without either, the only one connected (the first one listed when the
+// command only reads).
+Choice ChooseInstrument(const QCommandLineParser& parser, bool writes = false);
 
 } // namespace qdl::cli

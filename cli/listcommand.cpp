@@ -4,6 +4,7 @@
 #include "exitcodes.h"
 #include "instrumentopener.h"
 #include "instrumenttable.h"
+#include "modelcatalogue.h"
 #include "sysfsscan.h"
 
 #include <QJsonArray>
@@ -32,12 +33,24 @@ int RunList(const QStringList& args) {
         const InstrumentRecord& r = e.record;
         const int speed = r.Model() ? r.Model()->lineSpeed : 0;
         if (json) {
-            rows.append(QJsonObject{{"treeText", e.treeText},
+            // The channels by the index the configure options take, with their units.
+            QJsonArray channels;
+            if (const ModelInfo* model = r.Model())
+                for (int c = 0; c < model->channels.channelCount; ++c) {
+                    QJsonArray units;
+                    for (const QString& u : model->channels.units[c])
+                        if (!u.isEmpty())
+                            units.append(u);
+                    channels.append(QJsonObject{
+                        {"channel", c}, {"name", model->channels.names[c]}, {"units", units}});
+                }
+            rows.append(QJsonObject{{"instrument", r.InstrumentName()},
                                     {"model", r.modelCode},
                                     {"serialNumber", r.serialNumber},
                                     {"port", int(r.comPort)},
                                     {"devicePath", DevicePathOf(r)},
-                                    {"lineSpeed", speed}});
+                                    {"lineSpeed", speed},
+                                    {"channels", channels}});
         } else {
             PrintOut(QStringLiteral("%1\t%2\t%3\t%4\t%5")
                          .arg(e.treeText, r.modelCode, r.serialNumber, DevicePathOf(r))

@@ -1,12 +1,11 @@
-// The command-line program's host of the logger session: the real port with its reader
-// thread, the event loop's timers, messages printed as lines, the progress printer, and
-// one document that every download fills.
+// The command-line program's host of the logger session: the port link, the event loop's timers,
+// messages printed as lines, the progress printer, and one document that every download fills.
 #pragma once
 
-#include "comport.h"
 #include "dataloggerdoc.h"
 #include "instrumentrecord.h"
 #include "loggersession.h"
+#include "portlink.h"
 #include "progressprinter.h"
 #include "qttimerhost.h"
 #include "sessionhost.h"
@@ -20,7 +19,7 @@
 
 namespace qdl::cli {
 
-class LoggerLink : public QObject, ISessionPort, IMessageSink, IDocumentHost {
+class LoggerLink : public QObject, IMessageSink, IDocumentHost {
 public:
     explicit LoggerLink(QObject* parent = nullptr);
     ~LoggerLink() override;
@@ -47,20 +46,12 @@ public:
     bool WasInterrupted() const { return m_interrupted; }
 
 private:
-    // ISessionPort
-    bool IsOpen() const override { return m_port.IsOpen(); }
-    std::size_t Write(std::span<const std::uint8_t> bytes) override { return m_port.Write(bytes); }
-    void SetChunkSize(int bytes) override { m_port.SetChunkSize(bytes); }
     // IMessageSink
     void ShowMessage(const QString& text, MessageIcon icon) override;
     // IDocumentHost
-    void RequestNewDocument() override;
-    void DatasetBuilt(CDataloggerDoc& doc, const QStringList& segmentTexts) override;
-    void DownloadFinished(DownloadOutcome outcome) override;
+    void DownloadEnded(const DownloadResult& result) override;
 
-    void QuitWhenDone();
-
-    CComPort m_port;
+    PortLink m_link;
     QtTimerHost m_timers;
     ProgressPrinter m_progress;
     LoggerSession m_session;
@@ -71,8 +62,7 @@ private:
     QEventLoop* m_loop = nullptr;
     QTimer m_silence;
     CDataloggerDoc* m_doc = nullptr;
-    std::optional<DownloadOutcome> m_outcome;
-    bool m_built = false;
+    std::optional<DownloadResult> m_result;
     bool m_interrupted = false;
     QStringList m_messages;
 };

@@ -18,13 +18,16 @@ Commands:
   list        the connected loggers
   download    download a logger's memory into BASE.AsmData and BASE.xls
   configure   write new settings into a logger
-  show        the summary of a data file
+  show        the summary of a data file, or every sample (--samples)
   export      a data file as tab-separated text (xls) or CSV
+  fetch       a 590QX's whole memory with the raw fetch exchange, as FILE.xls
   print       a data file's summary or data list as a PDF (screen size 1920 x 1080)
   plot        the graph of a data file as a PNG, SVG or PDF picture
 
 'datalogger-cli COMMAND --help' describes a command's options. --demo on any logger
-command uses emulated loggers of every model instead of hardware.
+command uses emulated loggers of every model instead of hardware; with the environment
+variable DATALOGGER_DEMO_PACING=1 they answer at their models' line speeds.
+'datalogger-cli --version' prints the version.
 )";
 
 // Commands that paint (fonts, QPainter on images and PDFs) need a GUI application; they
@@ -57,6 +60,10 @@ int main(int argc, char* argv[]) {
     const bool demoFirst = !args.isEmpty() && args.first() == u"--demo";
     if (demoFirst)
         args.removeFirst();
+    if (!args.isEmpty() && args.first() == u"--version") {
+        QTextStream(stdout) << "datalogger-cli " << QDL_VERSION << '\n';
+        return kExitOk;
+    }
     if (args.isEmpty() || args.first() == u"--help" || args.first() == u"-h" ||
         args.first() == u"help") {
         QTextStream(args.isEmpty() ? stderr : stdout) << kUsage;
@@ -75,6 +82,8 @@ int main(int argc, char* argv[]) {
         return RunShow(args);
     if (command == u"export")
         return RunExport(args);
+    if (command == u"fetch")
+        return RunFetch(args);
     if (command == u"print")
         return RunPrint(args);
     if (command == u"plot")

@@ -1,39 +1,18 @@
 #include "clicommon.h"
 #include "commands.h"
+#include "csvexport.h"
 #include "datafile.h"
 #include "exitcodes.h"
+#include "showjson.h"
 #include "summarylines.h"
 
-#include <QJsonArray>
+#include <QFile>
 #include <QJsonDocument>
-#include <QJsonObject>
+#include <optional>
 
 namespace qdl::cli {
 
 namespace {
-
-QJsonObject SummaryJson(const SegmentSummary& s, std::uint32_t segment) {
-    QJsonArray channels;
-    for (const SummaryChannel& c : s.channels) {
-        QJsonObject o{{"channel", c.label},
-                      {"name", c.name},
-                      {"maximum", c.maximum},
-                      {"minimum", c.minimum},
-                      {"average", c.average}};
-        if (!c.highAlarm.isEmpty())
-            o["highAlarm"] = c.highAlarm;
-        if (!c.lowAlarm.isEmpty())
-            o["lowAlarm"] = c.lowAlarm;
-        channels.append(o);
-    }
-    return {{"segment", int(segment + 1)},
-            {"samplingRate", s.samplingRate.trimmed()},
-            {"samples", s.samples.trimmed()},
-            {"startTime", s.startTime.trimmed()},
-            {"endTime", s.endTime.trimmed()},
-            {"logTime", s.logTime.trimmed()},
-            {"channels", channels}};
-}
 
 void PrintSummary(const SegmentSummary& s, std::uint32_t segment, std::uint32_t segments) {
     PrintOut(
@@ -65,7 +44,13 @@ int RunShow(const QStringList& args) {
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The .AsmData data file."));
     parser.addOption({QStringLiteral("segment"), QStringLiteral("Only segment K (1 is the first)."),
                       QStringLiteral("K")});
-    parser.addOption({QStringLiteral("json"), QStringLiteral("Print the summary as JSON.")});
+    parser.addOption({QStringLiteral("json"),
+                      QStringLiteral("Print the summary as JSON (with --samples: one JSON "
+                                     "object per sample and line).")});
+    parser.addOption({QStringLiteral("samples"),
+                      QStringLiteral("Print every sample instead of the summary: CSV as export "
+                                     "writes it, or JSON lines with --json.")});
+    AddIgnoredDemoOption(parser);
     if (auto code = ParseCommand(parser, args, QStringLiteral("Shows the summary of a data file.")))
         return *code;
     if (parser.positionalArguments().size() != 1) {
@@ -91,15 +76,27 @@ int RunShow(const QStringList& args) {
         first = k - 1;
         last = k;
     }
+    if (parser.isSet("samples")) {
+        QFile out;
+        bool ok = out.open(stdout, QIODevice::WriteOnly);
+        if (ok && parser.isSet("json")) {
+            for (std::uint32_t s = first; ok && s < last; ++s)
+                ok = WriteSampleLines(doc, s, out);
+        } else if (ok) {
+            ok = WriteCsvExport(doc, out,
+                                parser.isSet("segment") ? std::optional(first) : std::nullopt)
+                     .ok;
+        }
+        if (!ok || !out.flush()) {
+            PrintError(QStringLiteral("cannot write to standard output"));
+            return kExitFile;
+        }
+        return kExitOk;
+    }
     if (parser.isSet("json")) {
-        QJsonArray list;
-        for (std::uint32_t s = first; s < last; ++s)
-            list.append(SummaryJson(MakeSegmentSummary(doc, s), s));
-        const QJsonObject root{{"instrument", doc.m_instrumentName},
-                               {"segmentCount", int(segments)},
-                               {"sampleCount", double(doc.SampleCount())},
-                               {"segments", list}};
-        PrintOut(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)).trimmed());
+        PrintOut(QString::fromUtf8(
+                     QJsonDocument(DatasetJson(doc, first, last)).toJson(QJsonDocument::Indented))
+                     .trimmed());
         return kExitOk;
     }
     if (segments == 0)

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace qdl {
@@ -19,15 +20,17 @@ QString CsvField(const QString& text) {
     return u'"' + quoted + u'"';
 }
 
-FileResult WriteCsvExport(const CDataloggerDoc& doc, QIODevice& out) {
+FileResult WriteCsvExport(const CDataloggerDoc& doc, QIODevice& out,
+                          std::optional<std::uint32_t> onlySegment) {
     if (FileResult check = CheckRecord(doc); !check.ok)
         return check;
     TextSink sink(out, TextSink::Encoding::Utf8);
     const int channels = doc.ChannelCount();
     QString header = QStringLiteral("Segment,No.,Time");
     for (int c = 0; c < channels; ++c)
-        header +=
-            u',' + CsvField(doc.m_channelName[c] + QStringLiteral(" (") + doc.UnitInUse(c) + u')');
+        header += u',' +
+                  CsvField(doc.m_channelName[c] + QStringLiteral(" (") + doc.UnitInUse(c) + u')') +
+                  u',' + CsvField(doc.m_channelName[c] + QStringLiteral(" state"));
     sink.Text(header);
     sink.Newline();
 
@@ -35,21 +38,31 @@ FileResult WriteCsvExport(const CDataloggerDoc& doc, QIODevice& out) {
     for (int c = 0; c < channels; ++c)
         values.emplace_back(doc, c);
     char text[400];
-    std::uint64_t g = 0;
     for (std::uint32_t s = 0; s < doc.SegmentCount(); ++s) {
+        if (onlySegment && *onlySegment != s)
+            continue;
         SampleClock clock(doc, s);
+        std::uint64_t g = doc.SegmentFirst(s);
         for (std::uint32_t n = 0; n < doc.m_segSampleCount[s]; ++n, ++g) {
             char* p = std::to_chars(text, text + 24, s + 1).ptr;
             *p++ = ',';
             p = std::to_chars(p, p + 24, std::uint64_t{n} + 1).ptr;
             *p++ = ',';
             sink.Ascii(text, static_cast<std::size_t>(p - text));
-            sink.Ascii(text, WriteIsoTime(clock.At(n), text));
+            long offset = 0;
+            const DateTime local = clock.At(n, &offset);
+            sink.Ascii(text, WriteIsoTime(local, offset, text));
             for (int c = 0; c < channels; ++c) {
                 sink.Ascii(',');
-                const std::optional<double> v = values[c].Number(doc.Value(g, c));
-                if (!v || !std::isfinite(*v))
-                    continue; // no reading: an empty field
+                const float raw = doc.Value(g, c);
+                const std::optional<double> v = values[c].Number(raw);
+                if (!v || !std::isfinite(*v)) {
+                    // No reading: an empty value and its state.
+                    sink.Ascii(',');
+                    const char* state = values[c].IsOverload(raw) ? kStateOverload : kStateInvalid;
+                    sink.Ascii(state, std::strlen(state));
+                    continue;
+                }
                 // The shortest text that reads back as the stored single-precision value.
                 const auto [end, ec] =
                     std::fabs(*v) <= std::numeric_limits<float>::max()
@@ -58,6 +71,7 @@ FileResult WriteCsvExport(const CDataloggerDoc& doc, QIODevice& out) {
                         : std::to_chars(text, text + sizeof text, *v, std::chars_format::fixed);
                 if (ec == std::errc())
                     sink.Ascii(text, static_cast<std::size_t>(end - text));
+                sink.Ascii(',');
             }
             sink.Newline();
         }

@@ -61,7 +61,10 @@ bool SampleClock::Lookup(std::int64_t t, long& offset) const {
     return true;
 }
 
-DateTime SampleClock::At(std::uint64_t n) {
+DateTime SampleClock::At(std::uint64_t n, long* utcOffset) {
+    long ignored = 0;
+    long& offsetOut = utcOffset ? *utcOffset : ignored;
+    offsetOut = 0;
     if (!m_valid || n > static_cast<std::uint64_t>(kLimit) ||
         (m_interval != 0 && static_cast<std::int64_t>(n) > kLimit / m_interval))
         return m_start; // what the slow path gives when the C library cannot convert
@@ -81,9 +84,11 @@ DateTime SampleClock::At(std::uint64_t n) {
             m_offset = 0;
             if (!Lookup(t, first))
                 return m_start;
+            offsetOut = first;
             return Civil(t, first);
         }
     }
+    offsetOut = m_offset;
     return Civil(t, m_offset);
 }
 
@@ -145,6 +150,18 @@ std::size_t WriteIsoTime(const DateTime& t, char* out) {
     const int n = std::snprintf(out, 48, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
                                 t.hour, t.minute, t.second);
     return n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), 47) : 0;
+}
+
+} // namespace qdl
+
+namespace qdl {
+
+std::size_t WriteIsoTime(const DateTime& t, long utcOffset, char* out) {
+    const std::size_t n = WriteIsoTime(t, out);
+    const long minutes = (utcOffset < 0 ? -utcOffset : utcOffset) / 60;
+    const int written = std::snprintf(out + n, 48 - n, "%c%02ld:%02ld", utcOffset < 0 ? '-' : '+',
+                                      minutes / 60 % 100, minutes % 60);
+    return written > 0 ? std::min<std::size_t>(n + static_cast<std::size_t>(written), 47) : n;
 }
 
 } // namespace qdl

@@ -15,8 +15,9 @@ class SampleClock {
 public:
     SampleClock(const CDataloggerDoc& doc, std::uint32_t segment);
 
-    // Local time of the segment's sample n (0-based within the segment).
-    DateTime At(std::uint64_t n);
+    // Local time of the segment's sample n (0-based within the segment). utcOffset, when
+    // given, receives that time's offset from UTC in seconds (0 when it is unknown).
+    DateTime At(std::uint64_t n, long* utcOffset = nullptr);
 
 private:
     bool Lookup(std::int64_t t, long& offset) const;
@@ -36,5 +37,8 @@ private:
 std::size_t WriteTimeText(const DateTime& t, int dateFormat, char* out);
 // 2015-03-01T11:40:00 into out (at least 48 chars). Returns the length.
 std::size_t WriteIsoTime(const DateTime& t, char* out);
+// 2015-03-01T11:40:00+01:00: with the offset from UTC, so the hour repeated when daylight
+// saving ends stays distinct. out holds at least 48 chars. Returns the length.
+std::size_t WriteIsoTime(const DateTime& t, long utcOffset, char* out);
 
 } // namespace qdl

@@ -1,5 +1,6 @@
 #include "statistictexts.h"
 
+#include "alarmlimit.h"
 #include "modelcatalogue.h"
 
 namespace qdl {
@@ -79,8 +80,11 @@ ChannelTexts MakeChannelTexts(const CDataloggerDoc& doc, std::uint32_t segment, 
     const bool summary = variant == TextVariant::Summary;
     const QString dashes = QStringLiteral("----");
 
-    const QString maxText = doc.FormatValue(doc.m_segMax[at], unit);
-    const QString minText = doc.FormatValue(doc.m_segMin[at], unit);
+    // A maximum below the minimum means no reading counted (the builder's starting values
+    // remain): there are no extremes to show, whatever the starting values would format as.
+    const bool counted = doc.m_segMax[at] >= doc.m_segMin[at];
+    const QString maxText = counted ? doc.FormatValue(doc.m_segMax[at], unit) : dashes;
+    const QString minText = counted ? doc.FormatValue(doc.m_segMin[at], unit) : dashes;
     QString avgText = doc.FormatValue(doc.m_segAvg[at], unit);
 
     // A segment without samples has no average to show.
@@ -106,13 +110,15 @@ ChannelTexts MakeChannelTexts(const CDataloggerDoc& doc, std::uint32_t segment, 
     out.average = avgText == dashes ? avgText : avgText + unit;
 
     if (doc.m_alarmEnabled[channel][1] == 1)
-        out.highAlarm = QString::asprintf(summary ? "%.1f " : "High Alarm Value:%.1f ",
-                                          static_cast<double>(doc.m_header.alarmHigh(channel))) +
-                        unit;
+        out.highAlarm =
+            QString::asprintf(summary ? "%.1f " : "High Alarm Value:%.1f ",
+                              static_cast<double>(AlarmLimitValue(doc, channel, AlarmEdge::High))) +
+            unit;
     if (doc.m_alarmEnabled[channel][0] == 1)
-        out.lowAlarm = QString::asprintf(summary ? "%.1f " : "Low Alarm Value:%.1f ",
-                                         static_cast<double>(doc.m_header.alarmLow(channel))) +
-                       unit;
+        out.lowAlarm =
+            QString::asprintf(summary ? "%.1f " : "Low Alarm Value:%.1f ",
+                              static_cast<double>(AlarmLimitValue(doc, channel, AlarmEdge::Low))) +
+            unit;
     return out;
 }
 

@@ -78,6 +78,10 @@ std::size_t ValueText::Format(double value, char* out) const {
     return static_cast<std::size_t>(p - out);
 }
 
+bool ValueText::IsOverload(double value) const {
+    return MarkerOf(value, m_doc.ConvertUnit(value, m_unit)) == Marker::Overload;
+}
+
 std::optional<double> ValueText::Number(double value) const {
     const double v = m_doc.ConvertUnit(value, m_unit);
     if (MarkerOf(value, v) != Marker::None)

@@ -21,6 +21,8 @@ public:
     std::size_t Format(double value, char* out) const;
     // ConvertUnit(value, unit in use), or nothing where FormatValue shows "----" or "OL".
     std::optional<double> Number(double value) const;
+    // Whether FormatValue shows "OL" for the value (else a missing Number is "----").
+    bool IsOverload(double value) const;
 
 private:
     enum class Marker { None, Dashes, Overload };

@@ -3,6 +3,7 @@
 
 #include "instrumentport.h"
 #include "instrumentrecord.h"
+#include "openfailure.h"
 
 #include <QString>
 
@@ -19,9 +20,5 @@ QString DevicePathOf(const InstrumentRecord& record);
 // A failed open is worth retrying shortly after a device arrival: udev rules may still be
 // setting permissions, or a program probing new ports may still hold it.
 bool IsTransientOpenError(int error);
-
-// "Warning:Can't open <device>!", then the system's reason and, where one is known, how
-// to fix it.
-QString OpenFailureMessage(const QString& devicePath, int error);
 
 } // namespace qdl

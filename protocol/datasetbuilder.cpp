@@ -7,6 +7,9 @@
 namespace qdl {
 namespace {
 
+// The 590 family's reading of an open thermocouple, and anything below it.
+constexpr float kQxOpenThermocouple = -300.0f;
+
 inline std::int16_t S16(const std::uint8_t* p) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
 }
@@ -86,10 +89,14 @@ template <typename F> void WithChannelCount(int k, F&& f) {
     }
 }
 
-// Samples stored back to back; statistics over all of them.
-template <typename Decode>
+// Every reading of these models is a measurement.
+constexpr auto kAllValid = [](float) { return true; };
+
+// Samples stored back to back; statistics over the valid ones. A channel without a valid
+// reading keeps the starting extremes and gets the average `noAverage`.
+template <typename Decode, typename Valid = decltype(kAllValid)>
 void BuildSingle(CDataloggerDoc& doc, std::span<const std::uint8_t> image, int bytesPerSample,
-                 Decode decode) {
+                 Decode decode, Valid valid = kAllValid, float noAverage = 0.0f) {
     const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::uint64_t>(
         doc.SampleCount(), image.size() / static_cast<std::size_t>(bytesPerSample)));
     doc.m_header.setSampleCount(n);
@@ -99,18 +106,24 @@ void BuildSingle(CDataloggerDoc& doc, std::span<const std::uint8_t> image, int b
         constexpr int K = decltype(channels)::value;
         Accumulator<K> acc;
         acc.Reset(-1000.0f, 5000000.0f);
+        std::uint32_t counted[K] = {};
         float* out = doc.m_values.data();
         const std::uint8_t* p = image.data();
         for (std::uint32_t i = 0; i < n; ++i, p += bytesPerSample, out += K) {
             for (int j = 0; j < K; ++j) {
                 const float v = decode(p, j);
                 out[j] = v;
+                if (!valid(v))
+                    continue;
                 acc.Count(j, v, i);
                 acc.sum[j] += v;
+                ++counted[j];
             }
         }
         acc.Store(doc, 0, n);
         for (int j = 0; j < K; ++j) {
+            doc.m_segAvg[static_cast<std::size_t>(j)] =
+                counted[j] ? acc.sum[j] / static_cast<float>(counted[j]) : noAverage;
             doc.m_maxValue[j] = doc.m_segMax[j];
             doc.m_minValue[j] = doc.m_segMin[j];
             doc.m_avgValue[j] = doc.m_segAvg[j];
@@ -275,8 +288,12 @@ QStringList BuildDataset(CDataloggerDoc& doc, const InstrumentRecord& r, const L
         });
         break;
     case SampleEncoding::QX:
-        BuildSingle(doc, image, 8,
-                    [](const std::uint8_t* p, int j) { return S16(p + 2 * j) / 10.0f; });
+        // An open thermocouple reads -300.0 (shown "----"): it is no temperature, so it
+        // stays out of the extremes and the average. A channel open throughout averages
+        // to that marker, which shows "----" again.
+        BuildSingle(
+            doc, image, 8, [](const std::uint8_t* p, int j) { return S16(p + 2 * j) / 10.0f; },
+            [](float v) { return v > kQxOpenThermocouple; }, kQxOpenThermocouple);
         break;
     case SampleEncoding::B:
         BuildSingle(doc, image, 2 * std::max(k, 1),

@@ -1,6 +1,5 @@
 #include "loggersession.h"
 
-#include "datasetbuilder.h"
 #include "headerdecoder.h"
 #include "ids.h"
 #include "settingsack.h"
@@ -8,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace qdl {
 namespace {
@@ -23,11 +23,24 @@ const QString kBadHeaderText = QStringLiteral("The logger's header answer is not
 // Frames go unanswered for this many repeats before a download is abandoned.
 constexpr int kMaxRepeats = 5;
 
+// The status request's repeat interval: the block size that sets the interval of block
+// requests is not known before the status answer, so it gets that of a 1024-byte block.
+constexpr int kStatusRepeatMs = 2048;
+
+// The states that wait for an answer to a frame and repeat the frame when none comes.
+bool Repeats(SessionState state) {
+    return state == SessionState::AwaitingStatus || state == SessionState::AwaitingHeader ||
+           state == SessionState::AwaitingBlock;
+}
+
 } // namespace
 
 LoggerSession::LoggerSession(SessionHost host)
-    : m_host(std::move(host)), m_rxBuffer(kRxCapacity), m_expected(frame::kStatusAnswerLength),
-      m_awaitHeader(true) {}
+    : m_host(std::move(host)), m_rxBuffer(kRxCapacity), m_expected(frame::kStatusAnswerLength) {}
+
+bool LoggerSession::IsDownloading() const {
+    return m_state != SessionState::Idle && m_state != SessionState::AwaitingAck;
+}
 
 // ---- the exchange ----
 
@@ -35,24 +48,22 @@ bool LoggerSession::SendFrame(std::span<const std::uint8_t> bytes) {
     if (!m_host.port.IsOpen())
         return false;
     m_host.port.Write(bytes);
-    if (m_retryArmed) {
+    if (Repeats(m_state)) {
         m_retryCount = 0;
-        m_host.timers.StartTimer(ids::kTimerRepeat, std::max(1, 2 * int{m_blockSize}));
+        m_host.timers.StartTimer(ids::kTimerRepeat, RepeatInterval());
     }
     m_rxCount = 0;
     return true;
 }
 
+int LoggerSession::RepeatInterval() const {
+    return m_state == SessionState::AwaitingBlock ? std::max(1, 2 * int{m_blockSize})
+                                                  : kStatusRepeatMs;
+}
+
 void LoggerSession::Message(const QString& text, MessageIcon icon) {
     m_lastMessage = text;
     m_host.messages.ShowMessage(text, icon);
-}
-
-void LoggerSession::SetState(SessionState state) {
-    m_state = state;
-    m_downloading = state != SessionState::Idle;
-    m_awaitHeader = state == SessionState::Idle || state == SessionState::AwaitingStatus ||
-                    state == SessionState::AwaitingHeader;
 }
 
 void LoggerSession::SetExpected(std::size_t bytes) {
@@ -71,7 +82,7 @@ std::span<const std::uint8_t> LoggerSession::LastFrame() const {
 }
 
 void LoggerSession::OnInstrumentOpened() {
-    if (m_downloading) {
+    if (IsDownloading()) {
         // Reopened under a running download (a discovery for another device): the new
         // reader starts with its default chunk size and any partial answer is gone; the
         // repeat brings it again.
@@ -80,17 +91,24 @@ void LoggerSession::OnInstrumentOpened() {
         return;
     }
     SetExpected(frame::kStatusAnswerLength);
-    SetState(SessionState::Idle);
 }
 
-void LoggerSession::SendSettings(std::span<const std::uint8_t> bytes) {
+bool LoggerSession::SendSettings(std::span<const std::uint8_t> bytes) {
+    // The answer would be taken for the awaited one, and a repeat would resend the
+    // settings instead of the request.
+    if (IsDownloading())
+        return false;
     const std::size_t n = std::min(bytes.size(), m_lastFrame.size());
     m_lastFrame.fill(0);
     std::copy_n(bytes.begin(), n, m_lastFrame.begin());
-    m_host.port.SetChunkSize(static_cast<int>(frame::kAckLength));
-    m_ackPending = true;
-    if (!SendFrame(bytes.first(n)))
+    SetExpected(frame::kAckLength);
+    m_state = SessionState::AwaitingAck;
+    if (!SendFrame(bytes.first(n))) {
+        m_state = SessionState::Idle;
         Message(kNotOpenText, MessageIcon::Information);
+        return false;
+    }
+    return true;
 }
 
 void LoggerSession::OnReceive(std::span<const std::uint8_t> chunk) {
@@ -110,49 +128,51 @@ void LoggerSession::OnReceive(std::span<const std::uint8_t> chunk) {
         return;
     }
 
-    if (m_ackPending) {
-        m_ackPending = false;
-        m_rxCount = 0;
-        if (m_rxBuffer[0] == frame::kSettingsTaken) {
-            m_host.timers.StopTimer(ids::kTimerRepeat);
-            if (m_record)
-                if (auto text = SettingsAckMessage(m_record->modelCode, m_lastFrame))
-                    Message(*text, MessageIcon::Information);
-        }
+    switch (m_state) {
+    case SessionState::Idle:
+        return; // nothing asked for: kept until the next send empties the buffer
+    case SessionState::AwaitingAck:
+        OnAcknowledgement();
         return;
-    }
-    if (!m_downloading)
-        return; // kept until the next send empties the buffer
-    if (m_awaitHeader) {
+    case SessionState::AwaitingStatus:
+    case SessionState::AwaitingHeader:
         OnStatusOrHeader();
         return;
+    case SessionState::AwaitingBlock:
+        m_host.timers.StopTimer(ids::kTimerRepeat);
+        m_rxCount = 0;
+        OnBlockReceived();
+        return;
+    case SessionState::FirstBlockPending:
+    case SessionState::StoringBlock:
+        return;
     }
-    m_retryArmed = false;
-    m_host.timers.StopTimer(ids::kTimerRepeat);
+}
+
+void LoggerSession::OnAcknowledgement() {
+    m_state = SessionState::Idle;
     m_rxCount = 0;
-    OnBlockReceived();
+    if (m_rxBuffer[0] != frame::kSettingsTaken || !m_record)
+        return;
+    if (auto text = SettingsAckMessage(m_record->modelCode, m_lastFrame))
+        Message(*text, MessageIcon::Information);
 }
 
 void LoggerSession::OnStatusOrHeader() {
-    switch (m_rxBuffer[0]) {
-    case frame::kLogging:
-        m_host.timers.StopTimer(ids::kTimerRepeat);
+    const std::uint8_t first = m_rxBuffer[0];
+    if (first == frame::kLogging) {
         m_rxCount = 0;
         EndDownload(DownloadOutcome::Logging, kLoggingText, MessageIcon::Information);
-        break;
-    case frame::kStatus:
+    } else if (first == frame::kStatus) {
         OnStatusAnswer();
-        break;
-    case frame::kBlock:
+    } else if (first == frame::kBlock && m_state == SessionState::AwaitingHeader) {
         OnHeaderAnswer();
-        break;
-    default:
-        break; // ignored; the next repeat or send empties the buffer
     }
+    // Anything else (bytes an interrupted download left, a header before its status) is
+    // ignored; the repeat empties the buffer and asks again.
 }
 
 void LoggerSession::OnStatusAnswer() {
-    m_host.timers.StopTimer(ids::kTimerRepeat);
     const std::uint8_t headerLength = m_rxBuffer[1];
     const auto blockSize = static_cast<std::uint16_t>(m_rxBuffer[2] | (m_rxBuffer[3] << 8));
     m_rxCount = 0;
@@ -163,11 +183,14 @@ void LoggerSession::OnStatusAnswer() {
     }
     m_blockSize = blockSize;
     SetExpected(headerLength);
-    SetState(SessionState::AwaitingHeader);
+    m_state = SessionState::AwaitingHeader;
+    // The header follows by itself; it gets a whole interval, the count goes on.
+    m_host.timers.StartTimer(ids::kTimerRepeat, RepeatInterval());
 }
 
 void LoggerSession::OnHeaderAnswer() {
-    if (!m_record || m_blockSize == 0) {
+    m_host.timers.StopTimer(ids::kTimerRepeat);
+    if (!m_record) {
         m_rxCount = 0;
         EndDownload(DownloadOutcome::BadHeader, kBadHeaderText, MessageIcon::Warning);
         return;
@@ -186,6 +209,14 @@ void LoggerSession::OnHeaderAnswer() {
         EndDownload(DownloadOutcome::BadHeader, kBadHeaderText, MessageIcon::Warning);
         return;
     }
+    // Blocks so small that the block counter wraps before the whole memory is fetched
+    // would fetch the memory's start again in place of its end.
+    const ModelInfo* model = m_record->Model();
+    const std::uint64_t blocks = (std::uint64_t{d.imageSize} + m_blockSize - 1) / m_blockSize;
+    if (model && model->blockWrap > 0 && blocks > static_cast<std::uint64_t>(model->blockWrap)) {
+        EndDownload(DownloadOutcome::BadHeader, kBadStatusText, MessageIcon::Warning);
+        return;
+    }
     m_loggerHeader = d.header;
     m_imageSize = d.imageSize;
     if (m_image.size() != m_imageSize)
@@ -195,8 +226,7 @@ void LoggerSession::OnHeaderAnswer() {
     m_rangeFactor = d.rangeFactor;
     SetExpected(std::min<std::uint32_t>(m_imageSize, m_blockSize));
     m_received = 0;
-    m_retryArmed = true;
-    SetState(SessionState::FirstBlockPending);
+    m_state = SessionState::FirstBlockPending;
     m_host.timers.StartTimer(ids::kTimerFirstBlock, ids::kFirstBlockDelayMs);
 }
 
@@ -217,38 +247,48 @@ bool LoggerSession::OnTimer(int id) {
 }
 
 void LoggerSession::OnRepeatTick() {
+    if (!Repeats(m_state)) {
+        m_host.timers.StopTimer(ids::kTimerRepeat);
+        return;
+    }
     ++m_retryCount;
     const bool open = m_host.port.IsOpen();
     if (open) {
+        // A header that never followed its status answer is asked for from the start.
+        if (m_state == SessionState::AwaitingHeader) {
+            m_state = SessionState::AwaitingStatus;
+            m_expected = frame::kStatusAnswerLength;
+        }
         m_host.port.Write(LastFrame());
         m_rxCount = 0;
+        SetExpected(m_expected);
+    } else {
+        Message(kNotOpenText, MessageIcon::Information);
     }
     // A closed port counts towards the limit too, so a download cannot wait forever.
     if (m_retryCount >= kMaxRepeats) {
         m_retryCount = 0;
         m_host.timers.StopTimer(ids::kTimerRepeat);
-        if (m_downloading)
-            Abandon();
+        Abandon();
     }
-    if (!open)
-        Message(kNotOpenText, MessageIcon::Information);
 }
 
 // ---- the download ----
 
 void LoggerSession::OnReadData() {
-    if (m_downloading)
+    if (IsDownloading())
         return;
     m_lastMessage.clear();
     if (!m_record || !m_record->Model()) {
         Message(kNotOpenText, MessageIcon::Information);
-        m_lastOutcome = DownloadOutcome::PortNotOpen;
-        m_host.documents.DownloadFinished(DownloadOutcome::PortNotOpen);
+        Finish({DownloadOutcome::PortNotOpen, nullptr});
         return;
     }
+    // Bytes an interrupted download left on the line would pass for the start of an answer.
+    m_host.port.DiscardInput();
     SetExpected(frame::kStatusAnswerLength);
     m_lastFrame = StatusRequest();
-    SetState(SessionState::AwaitingStatus);
+    m_state = SessionState::AwaitingStatus;
     m_stored = 0;
     if (!SendFrame(LastFrame()))
         EndDownload(DownloadOutcome::PortNotOpen, kNotOpenText, MessageIcon::Information);
@@ -267,8 +307,7 @@ void LoggerSession::OnFirstBlockTick() {
 
 void LoggerSession::RequestBlock(bool lastBlock) {
     m_lastFrame = BlockRequest(m_blockNumber, lastBlock);
-    m_retryArmed = true;
-    SetState(SessionState::AwaitingBlock);
+    m_state = SessionState::AwaitingBlock;
     if (!SendFrame(LastFrame()))
         EndDownload(DownloadOutcome::PortNotOpen, kNotOpenText, MessageIcon::Information);
 }
@@ -282,18 +321,14 @@ void LoggerSession::OnBlockReceived() {
     } else {
         SetExpected(std::min<std::uint32_t>(m_blockSize, m_imageSize - m_received));
     }
-    SetState(SessionState::StoringBlock);
-    if (!m_appendPending) {
-        m_appendPending = true;
-        m_host.timers.StartTimer(ids::kTimerStoreBlock, ids::kStoreBlockDelayMs);
-    }
+    m_state = SessionState::StoringBlock;
+    m_host.timers.StartTimer(ids::kTimerStoreBlock, ids::kStoreBlockDelayMs);
 }
 
 void LoggerSession::OnStoreBlockTick() {
     m_host.timers.StopTimer(ids::kTimerStoreBlock);
     if (m_state != SessionState::StoringBlock)
         return;
-    m_appendPending = false;
     const std::uint32_t room = m_imageSize > m_stored ? m_imageSize - m_stored : 0;
     const std::uint32_t n = std::min(m_lastBlockLen, room);
     std::memcpy(m_image.data() + m_stored, m_rxBuffer.data(), n);
@@ -309,96 +344,59 @@ void LoggerSession::OnStoreBlockTick() {
 }
 
 void LoggerSession::Complete() {
-    m_stored = 0;
-    SetState(SessionState::Idle);
-    if (m_host.progress.Exists())
-        m_host.progress.Destroy();
-    const QString name = m_imageRecord ? m_imageRecord->InstrumentName() : QString();
-    if (!m_pTargetDoc || name != m_lastFilledName) {
-        m_newDocPending = true;
-        m_host.documents.RequestNewDocument();
-    } else {
-        FillTarget();
-        m_host.documents.DatasetBuilt(*m_pTargetDoc, m_lastSegmentTexts);
-    }
-    m_lastOutcome = DownloadOutcome::Ok;
-    m_host.documents.DownloadFinished(DownloadOutcome::Ok);
+    auto done = std::make_shared<DownloadedImage>();
+    done->record = *m_imageRecord;
+    done->header = m_loggerHeader;
+    done->image = std::exchange(m_image, {});
+    done->rangeFactor = m_rangeFactor;
+    StopDownload();
+    Finish({DownloadOutcome::Ok, std::move(done)});
 }
 
 void LoggerSession::Abandon() {
     StopDownload();
     if (m_host.reopenInstrument && m_host.reopenInstrument())
         OnInstrumentOpened();
-    m_lastOutcome = DownloadOutcome::Abandoned;
-    m_host.documents.DownloadFinished(DownloadOutcome::Abandoned);
+    Finish({DownloadOutcome::Abandoned, nullptr});
 }
 
 void LoggerSession::OnDeviceRemoval() {
-    m_retryArmed = false;
     m_host.timers.StopTimer(ids::kTimerRepeat);
     // An unplugged logger never answers and no repeat would end the wait, so any running
     // download ends, not only one that shows its progress window.
-    if (!m_downloading && !m_host.progress.Exists())
+    if (!IsDownloading()) {
+        if (m_host.progress.Exists())
+            m_host.progress.Destroy();
         return;
+    }
     StopDownload();
-    m_lastOutcome = DownloadOutcome::Unplugged;
-    m_host.documents.DownloadFinished(DownloadOutcome::Unplugged);
+    Finish({DownloadOutcome::Unplugged, nullptr});
 }
 
 void LoggerSession::StopDownload() {
-    // The image is this download's only once its header was decoded; before that it may
-    // still wait for a new document to claim it.
-    const bool ownsImage = m_state == SessionState::FirstBlockPending ||
-                           m_state == SessionState::AwaitingBlock ||
-                           m_state == SessionState::StoringBlock;
+    m_host.timers.StopTimer(ids::kTimerRepeat);
     m_host.timers.StopTimer(ids::kTimerStoreBlock);
     m_host.timers.StopTimer(ids::kTimerFirstBlock);
-    m_appendPending = false;
+    m_retryCount = 0;
     m_stored = 0;
     m_received = 0;
-    SetState(SessionState::Idle);
+    m_state = SessionState::Idle;
     SetExpected(frame::kStatusAnswerLength);
     if (m_host.progress.Exists())
         m_host.progress.Destroy();
-    if (ownsImage)
-        ReleaseImage();
+    m_image = {};
 }
 
 void LoggerSession::EndDownload(DownloadOutcome outcome, const QString& text, MessageIcon icon) {
     // State first: a modal message runs a nested event loop that may deliver more.
     StopDownload();
     Message(text, icon);
-    m_lastOutcome = outcome;
-    m_host.documents.DownloadFinished(outcome);
+    Finish({outcome, nullptr});
 }
 
-void LoggerSession::ReleaseImage() {
-    m_image = {};
-}
-
-// ---- the documents ----
-
-void LoggerSession::FillTarget() {
-    m_lastSegmentTexts =
-        BuildDataset(*m_pTargetDoc, *m_imageRecord, m_loggerHeader, m_image, m_rangeFactor);
-    ReleaseImage();
-    m_lastFilledName = m_imageRecord->InstrumentName();
-}
-
-bool LoggerSession::ClaimNewDocument(CDataloggerDoc& doc) {
-    if (!m_newDocPending || !m_imageRecord)
-        return false;
-    m_newDocPending = false;
-    m_pTargetDoc = &doc;
-    FillTarget();
-    doc.SetDownloadGraphDefaults();
-    m_host.documents.DatasetBuilt(doc, m_lastSegmentTexts);
-    return true;
-}
-
-void LoggerSession::OnDocumentClosed(const CDataloggerDoc& doc) {
-    if (m_pTargetDoc == &doc)
-        m_pTargetDoc = nullptr;
+void LoggerSession::Finish(DownloadResult result) {
+    m_lastOutcome = result.outcome;
+    m_host.documents.DownloadEnded(result);
 }
 
 } // namespace qdl

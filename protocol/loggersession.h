@@ -1,17 +1,15 @@
 // The exchange with the open logger: command frames with their repeats, the assembly of
-// answers, the block-by-block memory download and the hand-over of the finished image to
-// a document. Runs entirely on the host's event-loop thread: the host hands every chunk
+// answers, the block-by-block memory download and one end-of-download result for the
+// host. Runs entirely on the host's event-loop thread: the host hands every chunk
 // the port delivers to OnReceive there, and fires the timers through OnTimer.
 #pragma once
 
 #include "commandframes.h"
-#include "dataloggerdoc.h"
 #include "instrumentrecord.h"
 #include "loggerheader.h"
 #include "sessionhost.h"
 
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -19,12 +17,14 @@
 
 namespace qdl {
 
+// Where the exchange stands; it alone decides what an answer or a timer tick does.
 enum class SessionState {
-    Idle,              // no download; acknowledgements of settings frames are still taken
-    AwaitingStatus,    // status request sent
+    Idle,              // nothing asked for; bytes that arrive stay until the next send
+    AwaitingAck,       // a settings frame is out; its acknowledgement is awaited (no repeats)
+    AwaitingStatus,    // status request sent; repeated until answered
     AwaitingHeader,    // status answer in; the header answer follows by itself
     FirstBlockPending, // header decoded; the first block request waits for its timer
-    AwaitingBlock,     // a block request is out
+    AwaitingBlock,     // a block request is out; repeated until answered
     StoringBlock,      // a block waits in the receive buffer for its timer
 };
 
@@ -47,8 +47,10 @@ public:
     void OnInstrumentOpened();
     // "Read Datalogger Data": starts a download with the status request.
     void OnReadData();
-    // A settings frame (the model's frame length of bytes) from a settings dialog.
-    void SendSettings(std::span<const std::uint8_t> frame);
+    // A settings frame (the model's frame length of bytes) from a settings dialog. Refused
+    // (false, nothing sent) while a download runs; false with a message when the port is
+    // not open.
+    bool SendSettings(std::span<const std::uint8_t> frame);
     // One chunk delivered by the port's reader, on the event-loop thread.
     void OnReceive(std::span<const std::uint8_t> chunk);
     // Timers 2, 5 and 7; false for any other id.
@@ -56,17 +58,8 @@ public:
     // A device was removed: repeats stop and a running download ends.
     void OnDeviceRemoval();
 
-    // Called by the new document's graph view (or the host) after RequestNewDocument:
-    // makes doc the target, builds the dataset into it and sets the graph defaults.
-    // False (nothing done) when no download waits to be claimed.
-    bool ClaimNewDocument(CDataloggerDoc& doc);
-    // A document closes: it is no longer the target.
-    void OnDocumentClosed(const CDataloggerDoc& doc);
-
     SessionState State() const { return m_state; }
-    bool IsDownloading() const { return m_downloading; }
-    bool NewDocumentPending() const { return m_newDocPending; }
-    CDataloggerDoc* TargetDocument() const { return m_pTargetDoc; }
+    bool IsDownloading() const;
     // How the last download ended; nullopt before the first one ends.
     std::optional<DownloadOutcome> LastOutcome() const { return m_lastOutcome; }
     // The last message shown since the last download started; empty when none.
@@ -74,18 +67,19 @@ public:
     const LoggerHeader& Header() const { return m_loggerHeader; }
     std::uint32_t ImageSize() const { return m_imageSize; }
     bool HoldsImage() const { return !m_image.empty(); }
-    // The memory image while it is held (until a dataset is built from it).
+    // The memory image while a download fills it; the result takes it at the end.
     std::span<const std::uint8_t> Image() const { return m_image; }
     std::uint16_t BlockSize() const { return m_blockSize; }
 
 private:
     bool SendFrame(std::span<const std::uint8_t> frame);
     void Message(const QString& text, MessageIcon icon);
-    void SetState(SessionState state);
+    int RepeatInterval() const;
     void SetExpected(std::size_t bytes);
     int FrameLength() const;
     std::span<const std::uint8_t> LastFrame() const;
 
+    void OnAcknowledgement();
     void OnStatusOrHeader();
     void OnStatusAnswer();
     void OnHeaderAnswer();
@@ -98,8 +92,7 @@ private:
     void Abandon();
     void StopDownload();
     void EndDownload(DownloadOutcome outcome, const QString& text, MessageIcon icon);
-    void FillTarget();
-    void ReleaseImage();
+    void Finish(DownloadResult result);
 
     SessionHost m_host;
     InstrumentRecord* m_record = nullptr;
@@ -110,32 +103,21 @@ private:
     std::vector<std::uint8_t> m_rxBuffer;
     std::uint32_t m_rxCount = 0;
     std::size_t m_expected = 0;
-    bool m_retryArmed = false;
-    std::uint8_t m_retryCount = 0;
-    bool m_ackPending = false;
-    bool m_downloading = false;
-    bool m_awaitHeader = false;
+    std::uint8_t m_retryCount = 0; // repeats of the last frame sent
 
     // The download.
     std::uint16_t m_blockSize = 0;
     std::uint32_t m_received = 0;
     std::uint32_t m_stored = 0;
     std::uint32_t m_lastBlockLen = 0;
-    bool m_appendPending = false;
     LoggerHeader m_loggerHeader;
     std::uint32_t m_imageSize = 0;
     std::vector<std::uint8_t> m_image;
     std::uint16_t m_blockNumber = 0;
     float m_rangeFactor = 1.0f;
-    // The record as the finished image's header left it; the table may be rebuilt
-    // before a new document claims the image.
+    // The record as the image's header left it; the table may be rebuilt before the
+    // host builds the dataset.
     std::optional<InstrumentRecord> m_imageRecord;
-
-    // The documents.
-    QString m_lastFilledName;
-    CDataloggerDoc* m_pTargetDoc = nullptr; // not owned
-    bool m_newDocPending = false;
-    QStringList m_lastSegmentTexts;
 
     std::optional<DownloadOutcome> m_lastOutcome;
     QString m_lastMessage;

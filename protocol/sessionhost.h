@@ -1,14 +1,19 @@
 // The small interfaces through which the logger session reaches its host: the port, the
-// user's messages, the progress window and the documents. The GUI, the command-line
-// program and the tests each implement them.
+// user's messages, the progress window and the one end-of-download result. The GUI, the
+// command-line program and the tests each implement them.
 #pragma once
+
+#include "instrumentrecord.h"
+#include "loggerheader.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
+#include <vector>
 
 namespace qdl {
 
@@ -24,6 +29,8 @@ public:
     virtual std::size_t Write(std::span<const std::uint8_t> bytes) = 0;
     // Bytes the reader asks for in each read (1 .. 2048).
     virtual void SetChunkSize(int bytes) = 0;
+    // Drops what the port received and nobody asked for yet.
+    virtual void DiscardInput() = 0;
 };
 
 enum class MessageIcon { Information, Warning, Error, Plain };
@@ -49,7 +56,7 @@ public:
 
 // How a download ended.
 enum class DownloadOutcome {
-    Ok,          // the image is complete (its dataset is built now or when claimed)
+    Ok,          // the image is complete; the result carries it
     Logging,     // the logger is recording and refused
     NoData,      // the logger's memory is empty
     Abandoned,   // no answer after the repeats; the instrument was reopened
@@ -58,18 +65,36 @@ enum class DownloadOutcome {
     BadHeader,   // the status or header answer could not be used
 };
 
-// The documents side of the host.
+// A complete memory image with what decoding its header found: all a host needs to build
+// the dataset, now or when a new document window first shows, even after the instrument
+// table was rebuilt.
+struct DownloadedImage {
+    InstrumentRecord record; // the instrument as its header answer left it
+    LoggerHeader header;
+    std::vector<std::uint8_t> image;
+    float rangeFactor = 1.0f;
+
+    QString InstrumentName() const { return record.InstrumentName(); }
+    // Builds the dataset into doc, replacing what it held; returns the segment list's
+    // texts (entry 0 is the one to select).
+    QStringList BuildInto(CDataloggerDoc& doc) const;
+};
+
+// The one end of a download: the host receives it exactly once per download started,
+// whatever the outcome, after the session is idle again.
+struct DownloadResult {
+    DownloadOutcome outcome = DownloadOutcome::Ok;
+    // The download's image when the outcome is Ok; null otherwise.
+    std::shared_ptr<const DownloadedImage> image;
+};
+
+// The documents side of the host. Where the image goes is the host's choice; the
+// programs refill the document the same instrument filled last and give any other
+// download a new document (DocumentTarget keeps that rule).
 class IDocumentHost {
 public:
     virtual ~IDocumentHost() = default;
-    // Opens a new, empty document with its window. Its graph view (or the host itself)
-    // later calls LoggerSession::ClaimNewDocument with that document.
-    virtual void RequestNewDocument() = 0;
-    // A dataset was built into doc: refill the segment list with the texts (entry 0
-    // selected), activate the document's first view and update all its views.
-    virtual void DatasetBuilt(CDataloggerDoc& doc, const QStringList& segmentTexts) = 0;
-    // Every download ends here exactly once, whatever the outcome.
-    virtual void DownloadFinished(DownloadOutcome outcome) = 0;
+    virtual void DownloadEnded(const DownloadResult& result) = 0;
 };
 
 // Everything the session needs from its host. The references must outlive the session.

@@ -128,6 +128,24 @@ inline constexpr int kPinnedHeight = 430;
 
 // Fetchbench.
 namespace fetch {
+inline constexpr int kDlgFetchbench = 102;
+inline constexpr int kDlgAbout = 100;
+inline constexpr int kStrAboutItem = 101; // "&About Fetchbench..."
+inline constexpr int kCmdAbout = 16;
+inline constexpr int kIconProgram = 128;
+
+inline constexpr int kIdOpen = 1000;
+inline constexpr int kIdPortEdit = 1001;
+inline constexpr int kIdStatusEdit = 1002;
+inline constexpr int kIdGetData = 1003;
+inline constexpr int kIdList = 1004;
+inline constexpr int kIdHeaderEdit = 1005;
+inline constexpr int kIdProgress = 1006;
+inline constexpr int kIdExport = 1007;
+
+// The fetch's watchdog: repeats the block request, gives up after three quiet ticks.
+inline constexpr int kTimerFetch = 1;
+inline constexpr int kFetchPeriodMs = 1500;
 } // namespace fetch
 
 } // namespace qdl::ids

@@ -31,6 +31,9 @@ LoggerConfig DemoConfig(const ModelInfo& model, int index, const DemoOptions& op
         c.sampleCount = 1440;
         c.alarmEnabled[1] = {true, true};
         c.alarmLimit[1] = {0, 8};
+        // TK2 unplugged for an hour in the afternoon: the readings show "----" and stay
+        // out of the statistics.
+        c.unplugged = {1, 420, 60};
         break;
     case SampleEncoding::B:
         c.interval = 300;

@@ -33,6 +33,17 @@ struct LoggerConfig {
     // intervals after the stored start time.
     std::uint32_t memoryPosition = 0;
 
+    // 590QX/V7260: a thermocouple unplugged for a stretch of the recording; those samples
+    // of that channel (0 or 1) read as an open thermocouple. channel -1: none.
+    struct UnpluggedProbe {
+        int channel = -1;
+        std::uint32_t firstSample = 0;
+        std::uint32_t sampleCount = 0;
+        bool Covers(int c, std::uint32_t i) const {
+            return c == channel && i >= firstSample && i - firstSample < sampleCount;
+        }
+    } unplugged;
+
     // Block size announced in the status answer; 0 takes the model's default.
     std::uint16_t blockSize = 0;
 

@@ -57,11 +57,13 @@ bool ParseNumber(const QCommandLineParser& p, const QString& name, std::uint32_t
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("loggersim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QDL_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Emulates a data logger on a pseudo-terminal until interrupted, printing "
                        "every frame it serves."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOptions({
         {QStringLiteral("model"),
          QStringLiteral("Model code: K63, W2, W4, PHOTOPROBE, 590QX, V7260 or 590B."),
@@ -85,6 +87,10 @@ int main(int argc, char* argv[]) {
          QStringLiteral("Block size to announce (default per model)."), QStringLiteral("n")},
         {QStringLiteral("seed"), QStringLiteral("Seed of the generated memory (default 1)."),
          QStringLiteral("n")},
+        {QStringLiteral("unplugged"),
+         QStringLiteral("590QX, V7260: thermocouple CH (0 or 1) reads open (-300) for COUNT "
+                        "samples from sample FIRST (0-based)."),
+         QStringLiteral("CH,FIRST,COUNT")},
     });
     parser.process(app);
 
@@ -105,6 +111,17 @@ int main(int argc, char* argv[]) {
         return Fail(QStringLiteral(
             "--samples, --seed and --block-size take non-negative numbers in range"));
     config.blockSize = static_cast<std::uint16_t>(blockSize);
+    if (parser.isSet(QStringLiteral("unplugged"))) {
+        const QStringList parts = parser.value(QStringLiteral("unplugged")).split(u',');
+        bool ok = parts.size() == 3 && model->encoding == SampleEncoding::QX;
+        std::uint32_t values[3] = {};
+        for (int i = 0; ok && i < 3; ++i)
+            values[i] = parts[i].toUInt(&ok);
+        if (!ok || values[0] > 1)
+            return Fail(QStringLiteral(
+                "--unplugged takes CH,FIRST,COUNT with CH 0 or 1, for the 590QX and V7260"));
+        config.unplugged = {static_cast<int>(values[0]), values[1], values[2]};
+    }
     config.recording = parser.isSet(QStringLiteral("recording"));
     config.empty = parser.isSet(QStringLiteral("empty"));
 

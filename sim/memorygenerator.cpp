@@ -134,7 +134,8 @@ void GeneratePhotoprobe(Writer& w, std::uint32_t n, double t0, double interval, 
     }
 }
 
-void GenerateQX(Writer& w, std::uint32_t n, double t0, double interval) {
+void GenerateQX(Writer& w, std::uint32_t n, double t0, double interval,
+                const LoggerConfig::UnpluggedProbe& unplugged) {
     OpenRuns tk2Open;
     for (std::uint32_t i = 0; i < n; ++i) {
         const double t = t0 + i * interval;
@@ -142,16 +143,21 @@ void GenerateQX(Writer& w, std::uint32_t n, double t0, double interval) {
         const auto tk1 = Tenths(65.0 + 8.0 * Cycle(t, 7200.0, 0.0) + w.noise.Around(0.3));
         const bool defrost = std::fmod(t, 6 * 3600.0) < 1200.0;
         std::int16_t tk2 = Tenths(4.0 + (defrost ? 7.0 : 0.0) + w.noise.Around(0.25));
-        if (tk2Open.Next(w.noise, 0.002)) {
+        std::int16_t tk1Read = tk1;
+        if (tk2Open.Next(w.noise, 0.002) || unplugged.Covers(1, i)) {
             tk2 = kOpen590Thermocouple;
+            ++w.mem.truth.specialReadings;
+        }
+        if (unplugged.Covers(0, i)) {
+            tk1Read = kOpen590Thermocouple;
             ++w.mem.truth.specialReadings;
         }
         const auto air = Tenths(22.0 + 2.0 * Cycle(t, kDay, 15 * 3600.0) + w.noise.Around(0.2));
         const auto rh = Tenths(
             std::clamp(50.0 - 7.0 * Cycle(t, kDay, 15 * 3600.0) + w.noise.Around(1.0), 0.0, 100.0));
-        for (auto v : {tk1, tk2, air, rh})
+        for (auto v : {tk1Read, tk2, air, rh})
             Put16(w.mem.image, v);
-        w.Row({Decoded(tk1), Decoded(tk2), Decoded(air), Decoded(rh)});
+        w.Row({Decoded(tk1Read), Decoded(tk2), Decoded(air), Decoded(rh)});
     }
 }
 
@@ -274,7 +280,7 @@ GeneratedMemory GenerateMemory(const ModelInfo& model, const LoggerConfig& confi
         GeneratePhotoprobe(w, n, t0, interval, config.rangeCode);
         break;
     case SampleEncoding::QX:
-        GenerateQX(w, n, t0, interval);
+        GenerateQX(w, n, t0, interval, config.unplugged);
         break;
     case SampleEncoding::B:
         Generate590B(w, n, t0, interval, config.recordHumidity);

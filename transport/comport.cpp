@@ -117,6 +117,11 @@ int CComPort::ChunkSize() const {
     return m_reader ? m_reader->ChunkSize() : 0;
 }
 
+void CComPort::DiscardInput() {
+    if (m_opened)
+        m_port.Purge(PurgeWhat::Receive);
+}
+
 std::size_t CComPort::Write(std::span<const std::uint8_t> data) {
     if (!m_opened) {
         return 0;

@@ -72,6 +72,10 @@ public:
     void SetChunkSize(int size);
     int ChunkSize() const;
 
+    // Drops the bytes received but not yet read (a download's answers must not start with
+    // what an interrupted one left). Harmless when closed.
+    void DiscardInput();
+
     // Returns the bytes written: 0 when closed or after the device was unplugged.
     std::size_t Write(std::span<const std::uint8_t> data);
 

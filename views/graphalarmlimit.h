@@ -2,14 +2,15 @@
 // through this one function.
 #pragma once
 
+#include "alarmlimit.h"
 #include "dataloggerdoc.h"
 
 namespace qdl::graph {
 
-// The channel's low or high alarm limit as stored in the header, a whole number in the
-// channel's base unit.
+// The channel's low or high alarm limit as configured (the stored field read as two's
+// complement of the model's width), a whole number in the channel's base unit.
 inline double AlarmLimit(const CDataloggerDoc& doc, int channel, bool high) {
-    return high ? doc.m_header.alarmHigh(channel) : doc.m_header.alarmLow(channel);
+    return AlarmLimitValue(doc, channel, high ? AlarmEdge::High : AlarmEdge::Low);
 }
 
 } // namespace qdl::graph

@@ -90,10 +90,10 @@ void UnpacedCpuPerBlock(benchmark::State& state, const char* model) {
         }
         // The dataset build at the end is counted apart: it is per download, not per block.
         double mainAtClaim = 0;
-        auto claim = rig.documents.onNewDocument;
-        rig.documents.onNewDocument = [&] {
+        auto fill = rig.documents.onEnded;
+        rig.documents.onEnded = [&](const DownloadResult& result) {
             mainAtClaim = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-            claim();
+            fill(result);
         };
         const double main0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         const double process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);

@@ -1,6 +1,8 @@
 // Feeds arbitrary chunk sequences, interleaved with timer ticks, commands and unplugging,
 // through a session of every model. The session must never read or write out of bounds,
 // never hang and always end a download it started exactly once.
+#include "dataloggerdoc.h"
+#include "documenttarget.h"
 #include "loggeranswers.h"
 #include "sessionfakes.h"
 
@@ -40,11 +42,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ModelInfo& model = models[in.Byte() % models.size()];
     auto rig = std::make_unique<SessionRig>(QString::fromLatin1(model.code));
     std::vector<std::unique_ptr<CDataloggerDoc>> docs;
-    rig->documents.onNewDocument = [&] {
-        if (in.Byte() & 1) { // sometimes the claim comes later, sometimes never
+    DocumentTarget target;
+    std::shared_ptr<const DownloadedImage> pending;
+    // A finished image goes to its document at once, later or never, as a new window's
+    // first view may take it.
+    auto fill = [&](const DownloadedImage& image) {
+        CDataloggerDoc* doc = target.RefillTarget(image);
+        if (!doc) {
             docs.push_back(std::make_unique<CDataloggerDoc>());
-            rig->session.ClaimNewDocument(*docs.back());
+            doc = docs.back().get();
         }
+        target.Fill(*doc, image);
+    };
+    rig->documents.onEnded = [&](const DownloadResult& result) {
+        if (!result.image)
+            return;
+        if (in.Byte() & 1)
+            fill(*result.image);
+        else
+            pending = result.image;
     };
 
     int starts = 0;
@@ -80,11 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 8:
             if (!docs.empty() && (in.Byte() & 1)) {
-                rig->session.OnDocumentClosed(*docs.back());
+                target.OnDocumentClosed(*docs.back());
                 docs.pop_back();
-            } else {
-                docs.push_back(std::make_unique<CDataloggerDoc>());
-                rig->session.ClaimNewDocument(*docs.back());
+            } else if (pending) {
+                fill(*std::exchange(pending, nullptr));
             }
             break;
         case 9:

@@ -1,5 +1,6 @@
 // datalogger-cli end to end: every command as its own process against the demo loggers,
 // checked by what it prints, what it writes and how it exits.
+#include "clicheck.h"
 #include "clirunner.h"
 #include "exitcodes.h"
 #include "modelcatalogue.h"
@@ -68,7 +69,7 @@ TEST_F(CliTest, ListJsonNamesEveryDemoLogger) {
         const QJsonObject row = rows[i].toObject();
         const QString name = QString::fromLatin1(kDemo[i].instrument);
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(row["treeText"].toString(), name);
+        EXPECT_EQ(row["instrument"].toString(), name);
         EXPECT_EQ(row["model"].toString(), ModelCodeOf(name).toString());
         EXPECT_EQ(row["serialNumber"].toString(), name.section(u'_', 1));
         EXPECT_TRUE(row["devicePath"].toString().endsWith(QStringLiteral("ttyUSB%1").arg(i)));
@@ -97,6 +98,7 @@ TEST_P(DownloadEveryModel, WritesAFileThatShowReads) {
         EXPECT_TRUE(QFile::exists(base + suffix)) << suffix;
 
     const QJsonObject shown = ShowJson(base + ".AsmData");
+    EXPECT_EQ(JsonProblems("show", Run({"show", "--json", base + ".AsmData"}).out), "");
     EXPECT_EQ(shown["instrument"].toString(), name);
     EXPECT_EQ(shown["segmentCount"].toInt(), GetParam().segments);
     EXPECT_GT(shown["sampleCount"].toDouble(), 0);
@@ -226,7 +228,8 @@ TEST_P(DryRunFrame, PrintsTheFrameAndWritesNothing) {
     args += c.options;
     const CliRun r = Run(args);
     ASSERT_EQ(r.exitCode, kExitOk) << Describe(r);
-    const QString line = r.out.trimmed();
+    // The frame is the last line, after the settings it carries.
+    const QString line = LastLine(r.out);
     ASSERT_TRUE(
         QRegularExpression(QStringLiteral("^[0-9A-F]{2}( [0-9A-F]{2})*$")).match(line).hasMatch())
         << Describe(r);
@@ -256,7 +259,7 @@ TEST_F(CliTest, ConfiguredSettingsShowInTheNextDownload) {
     const CliRun set = Run({"--demo", "configure", "--instrument", "590QX_00005", "--rate", "5",
                             "--time-unit", "second", "--unit", "0=F", "--start", "manual"});
     ASSERT_EQ(set.exitCode, kExitOk) << Describe(set);
-    EXPECT_EQ(set.out.trimmed(),
+    EXPECT_EQ(LastLine(set.out),
               "To start the recording session press any button on the DATA LOGGER.");
     EXPECT_TRUE(QFile::exists(cli.Path("remembered.ini")));
 
@@ -265,15 +268,19 @@ TEST_F(CliTest, ConfiguredSettingsShowInTheNextDownload) {
     ASSERT_EQ(got.exitCode, kExitOk) << Describe(got);
     const QJsonObject shown = ShowJson(cli.Path("after.AsmData"));
     const QJsonObject segment = shown["segments"].toArray()[0].toObject();
-    EXPECT_EQ(segment["samplingRate"].toString(), "5 second");
+    EXPECT_EQ(segment["intervalSeconds"].toInt(), 5);
     const QJsonObject tk1 = segment["channels"].toArray()[0].toObject();
-    EXPECT_TRUE(tk1["average"].toString().endsWith(QStringLiteral("\u00B0F"))) << Describe(got);
+    EXPECT_EQ(tk1["unit"].toString(), QStringLiteral("\u00B0F")) << Describe(got);
+    EXPECT_EQ(tk1["baseUnit"].toString(), QStringLiteral("\u00B0C")) << Describe(got);
+    // The average in both units: °F = °C × 9 / 5 + 32.
+    const QJsonObject average = tk1["average"].toObject();
+    EXPECT_NEAR(average["value"].toDouble(), average["baseValue"].toDouble() * 9 / 5 + 32, 0.01);
 
     // The remembered settings are the next command's starting point: a dry run that
     // changes nothing else still sends 5 s and the unit flag.
     const CliRun again = Run({"--demo", "configure", "--dry-run", "--instrument", "590QX_00005"});
     ASSERT_EQ(again.exitCode, kExitOk) << Describe(again);
-    const QStringList hex = again.out.trimmed().split(u' ');
+    const QStringList hex = LastLine(again.out).split(u' ');
     ASSERT_EQ(hex.size(), 20);
     EXPECT_EQ(hex[4], "05");
     EXPECT_EQ(hex[5], "00");
@@ -301,7 +308,7 @@ TEST_P(AutoStart, RecordingLoggerRefusesTheDownloadUntilStoppedBySettings) {
     const QString name = QString::fromUtf8(GetParam().instrument);
     const CliRun set = Run({"--demo", "configure", "--instrument", name, "--start", "auto"});
     ASSERT_EQ(set.exitCode, kExitOk) << Describe(set);
-    EXPECT_EQ(set.out.trimmed(), QString::fromUtf8(GetParam().running));
+    EXPECT_EQ(LastLine(set.out), QString::fromUtf8(GetParam().running));
     const QStringList before = cli.Files();
 
     const CliRun refused = Run({"--demo", "download", "--instrument", name, "-o", cli.Path("x")});
@@ -382,13 +389,13 @@ const FailureCase kFailures[] = {
      "--date-format"},
     {"AlarmDelayOutOfRange",
      {"--demo", "configure", "--instrument", "590B_00007", "--alarm-delay", "20000"},
-     kExitSettings,
-     "Enter an integer between 0 and 10000."},
+     kExitUsage,
+     "--alarm-delay: Enter an integer between 0 and 10000."},
     {"HighAlarmUnderLow",
      {"--demo", "configure", "--instrument", "590QX_00005", "--high-alarm", "0=5", "--low-alarm",
       "0=10"},
-     kExitSettings,
-     "High alarm must be larger than low alarm!"},
+     kExitUsage,
+     "--high-alarm, --low-alarm: High alarm must be larger than low alarm!"},
     {"SettingsOfW2",
      {"--demo", "configure", "--instrument", "W2_00002"},
      kExitUsage,

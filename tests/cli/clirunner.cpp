@@ -1,4 +1,5 @@
 #include "clirunner.h"
+#include "clicheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,3 +77,25 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+namespace qdl::testing {
+
+QString JsonProblems(const QString& mode, const QString& json) {
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral(QDL_CHECKJSON_PATH), mode});
+    if (!python.waitForStarted(10000))
+        return QStringLiteral("python3 did not start: ") + python.errorString();
+    python.write(json.toUtf8());
+    python.closeWriteChannel();
+    if (!python.waitForFinished(60000))
+        return QStringLiteral("python3 did not end");
+    if (python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+        return QString::fromUtf8(python.readAllStandardError()).trimmed();
+    return {};
+}
+
+QString LastLine(const QString& out) {
+    return out.trimmed().section(u'\n', -1);
+}
+
+} // namespace qdl::testing

@@ -1,3 +1,4 @@
+#include "alarmlimit.h"
 #include "statistictexts.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,57 @@ TEST(ChannelTexts, EmptySegmentAndBadIndexes) {
     EXPECT_EQ(EndTimeText(d, 0), "");
     EXPECT_TRUE(MakeChannelTexts(d, 7, 0, TextVariant::Summary).maximum.isEmpty());
     EXPECT_TRUE(MakeChannelTexts(d, 0, 4, TextVariant::Summary).maximum.isEmpty());
+}
+
+// The header keeps the field the logger reported; every reader of a limit gets the signed
+// number that was configured, by the width of the model's field.
+TEST(AlarmLimits, ReadAsTwosComplementOfTheModelsFieldWidth) {
+    const struct {
+        const char* instrument;
+        std::uint16_t field;
+        int value;
+        const char* summary;
+    } cases[] = {
+        {"590QX_1", 0xFFF6, -10, "-10.0 "},     {"V7260_1", 0x8000, -32768, "-32768.0 "},
+        {"590QX_1", 0x7FFF, 32767, "32767.0 "}, {"590B_1", 0x00FB, -5, "-5.0 "},
+        {"590B_1", 0x0050, 80, "80.0 "},        {"K63_1", 0xFC18, -1000, "-1000.0 "},
+        {"K63_1", 1000, 1000, "1000.0 "},       {"NOSUCH_1", 0xFFFF, -1, "-1.0 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.instrument + std::string(" ") + std::to_string(c.field));
+        CDataloggerDoc d = Segments(c.instrument, 0, {{1, 60, {2021, 1, 2, 3, 4, 5}}});
+        d.m_alarmEnabled[0] = {1, 1};
+        d.m_header.setAlarmLow(0, c.field);
+        d.m_header.setAlarmHigh(0, c.field);
+        EXPECT_EQ(AlarmLimitValue(d, 0, AlarmEdge::Low), c.value);
+        EXPECT_EQ(AlarmLimitValue(d, 0, AlarmEdge::High), c.value);
+        // The stored bytes stay as reported.
+        EXPECT_EQ(d.m_header.alarmLow(0), c.field);
+        const ChannelTexts s = MakeChannelTexts(d, 0, 0, TextVariant::Summary);
+        EXPECT_EQ(s.lowAlarm, QString::fromLatin1(c.summary) + kDegC);
+        EXPECT_EQ(s.highAlarm, QString::fromLatin1(c.summary) + kDegC);
+        const ChannelTexts e = MakeChannelTexts(d, 0, 0, TextVariant::Export);
+        EXPECT_EQ(e.lowAlarm, "Low Alarm Value:" + QString::fromLatin1(c.summary) + kDegC);
+    }
+    CDataloggerDoc d = Segments("590QX_1", 0, {{1, 60, {2021, 1, 2, 3, 4, 5}}});
+    EXPECT_EQ(AlarmLimitValue(d, -1, AlarmEdge::Low), 0);
+    EXPECT_EQ(AlarmLimitValue(d, 5, AlarmEdge::High), 0);
+}
+
+// A 590QX channel whose thermocouple was open throughout: the builder's starting extremes
+// remain and show no number (the minimum's 5000000 would otherwise print as one).
+TEST(ChannelTexts, QXChannelWithoutValidReading) {
+    CDataloggerDoc d = Segments("590QX_1", 0, {{2, 60, {2021, 1, 2, 3, 4, 5}}});
+    d.Value(0, 0) = d.Value(1, 0) = -300.0f;
+    d.m_segMax[0] = -1000;
+    d.m_segMin[0] = 5000000;
+    d.m_segAvg[0] = -300;
+    for (TextVariant v : {TextVariant::Summary, TextVariant::Export}) {
+        const ChannelTexts t = MakeChannelTexts(d, 0, 0, v);
+        EXPECT_EQ(t.maximum, "----");
+        EXPECT_EQ(t.minimum, "----");
+        EXPECT_EQ(t.average, "----");
+    }
 }
 
 } // namespace

@@ -131,6 +131,25 @@ TEST(E2e, UnplugDuringDownloadEndsItCleanly) {
     EXPECT_TRUE(rig.docs.empty());
 }
 
+TEST(E2e, DownloadRightAfterAnInterruptedOneSucceeds) {
+    E2eRig rig;
+    sim::LoggerConfig config = ConfigFor("590QX");
+    config.blockSize = 4096;
+    ASSERT_EQ(rig.Start(config), QString());
+    // The first download ends once its first block request is out, the block on its way:
+    // its bytes arrive while the next download waits for its status answer.
+    rig.progress.onCreate = [&rig] {
+        QTimer::singleShot(0, &rig.port, [&rig] { rig.session.OnDeviceRemoval(); });
+    };
+    ASSERT_EQ(rig.Download(kLimit), DownloadOutcome::Unplugged);
+    rig.progress.onCreate = nullptr;
+    ASSERT_EQ(rig.Download(kLimit), DownloadOutcome::Ok) << rig.session.LastMessage().toStdString();
+    sim::MemoryTruth truth;
+    rig.runner->WithEmulator([&](sim::LoggerEmulator& e) { truth = e.Truth(); });
+    ASSERT_EQ(rig.docs.size(), 1u);
+    ExpectDatasetIsTruth(*rig.docs[0], truth);
+}
+
 TEST(E2e, RecordingLoggerRefuses) {
     E2eRig rig;
     sim::LoggerConfig config = ConfigFor("K63");

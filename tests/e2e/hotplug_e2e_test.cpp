@@ -1,7 +1,6 @@
 // The demo loggers through discovery, the real port and the file-system watcher: all
 // seven listed, one opened, another unplugged and plugged in again, and the open one
 // reopened after that arrival.
-#include "comport.h"
 #include "comportadapter.h"
 #include "demologgers.h"
 #include "devicewatcher.h"
@@ -38,8 +37,8 @@ TEST(E2e, DemoLoggersAreListedOpenedAndFollowedThroughPlugAndUnplug) {
     sim::DemoLoggers demo;
     ASSERT_TRUE(demo.IsValid()) << demo.ErrorText().toStdString();
 
-    CComPort port;
-    ComPortAdapter adapter(port, [](std::span<const std::uint8_t>) {});
+    PortLink port;
+    ComPortAdapter adapter(port);
     QtTimerHost timers;
     int removals = 0, opens = 0;
     InstrumentDiscovery discovery(timers, adapter,

@@ -85,6 +85,33 @@ TEST(BuildDataset, QXAndV7260GiveIdenticalDatasets) {
     EXPECT_EQ(a.FormatValue(a.Value(0, 1), u"\u00B0C"), "----"); // -300.0 shows as dashes
 }
 
+// An unplugged thermocouple reads -300.0 for a stretch: the extremes and the average are
+// those of the valid readings, in the dataset-wide figures as in segment 0's.
+TEST(BuildDataset, QXOpenThermocoupleStaysOutOfTheStatistics) {
+    // TK1 valid throughout; TK2 open for samples 1..3 and valid at 3.8, 11.2, 5.0 elsewhere;
+    // the air channel open throughout.
+    const std::int16_t tk2[] = {38, -3000, -3000, -3000, 112, 50};
+    Bytes img;
+    for (int i = 0; i < 6; ++i)
+        img.appendS16(200 + i).appendS16(tk2[i]).appendS16(-3000).appendS16(550);
+    CDataloggerDoc d;
+    BuildDataset(d, Opened("590QX"), SingleHeader(6, 4), img.get(), 1.0f);
+    EXPECT_FLOAT_EQ(d.m_segMax[1], 11.2f);
+    EXPECT_EQ(d.m_segMaxIndex[1], 4u);
+    EXPECT_FLOAT_EQ(d.m_segMin[1], 3.8f);
+    EXPECT_EQ(d.m_segMinIndex[1], 0u);
+    EXPECT_FLOAT_EQ(d.m_segAvg[1], (3.8f + 11.2f + 5.0f) / 3);
+    EXPECT_FLOAT_EQ(d.m_avgValue[1], d.m_segAvg[1]);
+    EXPECT_FLOAT_EQ(d.m_minValue[1], 3.8f);
+    EXPECT_FLOAT_EQ(d.m_segAvg[0], 20.25f); // all valid: every reading counts
+    // No valid reading: the starting extremes stay and the average is the open marker,
+    // which shows as "----".
+    EXPECT_LT(d.m_segMax[2], d.m_segMin[2]);
+    EXPECT_EQ(d.FormatValue(d.m_segAvg[2], u"\u00B0C"), "----");
+    // The readings themselves are kept as the logger stored them.
+    EXPECT_FLOAT_EQ(d.Value(2, 1), -300.0f);
+}
+
 TEST(BuildDataset, OneChannel590BWithoutHumidity) {
     Bytes img;
     for (int v : {10, -5, 30, 20})

@@ -1,20 +1,30 @@
-// Where a finished download goes: the document it refills, or a new one that claims it.
+// Where a finished download goes: the document it refills, or a new one that takes it.
 #include "sessiondriver.h"
+
+#include "dataloggerdoc.h"
+#include "documenttarget.h"
 
 #include <gtest/gtest.h>
 
 namespace qdl::testing {
 namespace {
 
-// Documents owned here, as the GUI's template would own them; a new one claims the
-// download at once, as its graph view's first paint does.
+// Documents owned here, as the windows' template would own them; a download that refills
+// no document takes a new one at once, as a new window's first view does.
 struct DocumentRig : SessionRig {
     std::vector<std::unique_ptr<CDataloggerDoc>> docs;
+    DocumentTarget target;
+    std::vector<std::pair<CDataloggerDoc*, QStringList>> built;
 
     explicit DocumentRig(const QString& model) : SessionRig(model) {
-        documents.onNewDocument = [this] {
-            docs.push_back(std::make_unique<CDataloggerDoc>());
-            EXPECT_TRUE(session.ClaimNewDocument(*docs.back()));
+        documents.onEnded = [this](const DownloadResult& result) {
+            ASSERT_TRUE(result.image);
+            CDataloggerDoc* doc = target.RefillTarget(*result.image);
+            if (!doc) {
+                docs.push_back(std::make_unique<CDataloggerDoc>());
+                doc = docs.back().get();
+            }
+            built.emplace_back(doc, target.Fill(*doc, *result.image));
         };
     }
     void Download(std::uint32_t size = 600) {
@@ -28,57 +38,63 @@ TEST(Documents, SameInstrumentRefillsDocumentOtherOpensNewOne) {
     rig.Download();
     ASSERT_EQ(rig.docs.size(), 1u);
     CDataloggerDoc& first = *rig.docs[0];
-    EXPECT_EQ(rig.session.TargetDocument(), &first);
+    EXPECT_EQ(rig.target.Document(), &first);
     EXPECT_EQ(first.m_instrumentName, QStringLiteral("K63_00001"));
     EXPECT_EQ(first.SampleCount(), 100u);
-    EXPECT_FALSE(rig.session.HoldsImage()) << "released once the dataset is built";
+    EXPECT_FALSE(rig.session.HoldsImage()) << "the result took the image";
 
     rig.Download(1200);
-    EXPECT_EQ(rig.documents.newDocumentRequests, 1);
+    EXPECT_EQ(rig.docs.size(), 1u);
     EXPECT_EQ(first.SampleCount(), 200u);
-    ASSERT_EQ(rig.documents.built.size(), 2u);
-    EXPECT_EQ(rig.documents.built[1].first, &first);
-    EXPECT_EQ(rig.documents.built[1].second.size(), 1);
+    ASSERT_EQ(rig.built.size(), 2u);
+    EXPECT_EQ(rig.built[1].first, &first);
+    EXPECT_EQ(rig.built[1].second.size(), 1);
 
     rig.SelectInstrument(QStringLiteral("K63"), QStringLiteral("00002"));
     rig.Download();
     ASSERT_EQ(rig.docs.size(), 2u);
-    EXPECT_EQ(rig.session.TargetDocument(), rig.docs[1].get());
+    EXPECT_EQ(rig.target.Document(), rig.docs[1].get());
     EXPECT_EQ(rig.docs[1]->m_instrumentName, QStringLiteral("K63_00002"));
     EXPECT_EQ(first.m_instrumentName, QStringLiteral("K63_00001")) << "left alone";
+    EXPECT_EQ(rig.documents.results.size(), 3u) << "one result per download";
 }
 
 TEST(Documents, ClosedTargetIsNotRefilled) {
     DocumentRig rig(QStringLiteral("590B"));
     rig.Download();
-    rig.session.OnDocumentClosed(*rig.docs[0]);
-    EXPECT_EQ(rig.session.TargetDocument(), nullptr);
+    rig.target.OnDocumentClosed(*rig.docs[0]);
+    EXPECT_EQ(rig.target.Document(), nullptr);
     rig.Download();
     EXPECT_EQ(rig.docs.size(), 2u);
 }
 
-TEST(Documents, ClaimBuildsDatasetAndSetsGraphDefaultsOnce) {
+TEST(Documents, ResultBuildsLaterAndNewDocumentGetsGraphDefaults) {
     SessionRig rig(QStringLiteral("K63"));
     StartDownload(rig, 600, 256);
     ServeBlocks(rig, PatternImage(600));
-    ASSERT_TRUE(rig.session.NewDocumentPending());
-    EXPECT_TRUE(rig.session.HoldsImage()) << "kept until the new document claims it";
+    ASSERT_EQ(rig.documents.finished, std::vector{DownloadOutcome::Ok});
+    const auto image = rig.documents.results.back().image;
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->image, PatternImage(600));
+    EXPECT_FALSE(rig.session.HoldsImage());
 
-    // The instrument table may be rebuilt before the new window paints.
+    // The instrument table may be rebuilt before the new window first shows.
     rig.session.SetInstrument(nullptr);
+    DocumentTarget target;
+    ASSERT_EQ(target.RefillTarget(*image), nullptr);
     CDataloggerDoc doc;
-    ASSERT_TRUE(rig.session.ClaimNewDocument(doc));
+    const QStringList texts = target.Fill(doc, *image);
+    EXPECT_EQ(texts.size(), 1);
     EXPECT_EQ(doc.m_instrumentName, QStringLiteral("K63_00001"));
     EXPECT_EQ(doc.SampleCount(), 100u);
     EXPECT_EQ(doc.m_backgroundColour, Rgb(200, 200, 200));
     EXPECT_EQ(doc.m_axisOf[1], 1) << "K63 temperature on the second axis";
-    EXPECT_FALSE(rig.session.HoldsImage());
-    ASSERT_EQ(rig.documents.built.size(), 1u);
-    EXPECT_EQ(rig.documents.built[0].second.size(), 1);
+    EXPECT_EQ(target.RefillTarget(*image), &doc);
 
-    CDataloggerDoc other;
-    EXPECT_FALSE(rig.session.ClaimNewDocument(other));
-    EXPECT_EQ(other.SampleCount(), 0u);
+    // A refill keeps what the user set on the graph.
+    doc.m_backgroundColour = Rgb(1, 2, 3);
+    target.Fill(doc, *image);
+    EXPECT_EQ(doc.m_backgroundColour, Rgb(1, 2, 3));
 }
 
 } // namespace

@@ -37,8 +37,7 @@ TEST_P(BlockRequests, FetchWholeImageWithLastFlagOnShortBlockOnly) {
     EXPECT_FALSE(rig.progress.exists);
     EXPECT_EQ(rig.session.State(), SessionState::Idle);
     EXPECT_EQ(rig.documents.finished, std::vector{DownloadOutcome::Ok});
-    ASSERT_TRUE(rig.session.NewDocumentPending());
-    EXPECT_TRUE(std::ranges::equal(rig.session.Image(), image));
+    EXPECT_TRUE(ResultImage(rig) == image);
     EXPECT_EQ(rig.port.chunkSize, 4);
 }
 
@@ -82,6 +81,45 @@ INSTANTIATE_TEST_SUITE_P(Session, BlockNumbering,
                                            WrapCase{"W4", 0, {1, 2, 3}}),
                          [](const auto& info) { return std::string("M") + info.param.model; });
 
+struct WrapLimitCase {
+    const char* model;
+    std::uint32_t imageSize;
+    std::uint16_t blockSize;
+    bool refused; // more blocks than the model's block counter can number
+};
+
+class BlockCounterLimit : public ::testing::TestWithParam<WrapLimitCase> {};
+
+TEST_P(BlockCounterLimit, BlocksBeyondTheCounterMakeTheStatusAnswerUnusable) {
+    const WrapLimitCase& c = GetParam();
+    SessionRig rig(QString::fromLatin1(c.model));
+    StartDownload(rig, c.imageSize, c.blockSize);
+    if (c.refused) {
+        EXPECT_EQ(rig.documents.finished, std::vector{DownloadOutcome::BadHeader});
+        ASSERT_EQ(rig.messages.shown.size(), 1u);
+        EXPECT_EQ(rig.messages.shown[0].first,
+                  QStringLiteral("The logger's status answer is not valid!"));
+        EXPECT_EQ(rig.port.frames.size(), 1u) << "no block requested";
+        EXPECT_FALSE(rig.session.HoldsImage());
+    } else {
+        EXPECT_EQ(rig.session.State(), SessionState::AwaitingBlock);
+        EXPECT_TRUE(rig.documents.finished.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, BlockCounterLimit,
+                         ::testing::Values(WrapLimitCase{"K63", 4096, 4, false},
+                                           WrapLimitCase{"K63", 4097, 4, true},
+                                           WrapLimitCase{"PHOTOPROBE", 2160, 2, true},
+                                           WrapLimitCase{"590QX", 4096, 2, false},
+                                           WrapLimitCase{"V7260", 4098, 2, true},
+                                           WrapLimitCase{"590B", 5000, 1, false}),
+                         [](const auto& info) {
+                             return std::string("M") + info.param.model + "_" +
+                                    std::to_string(info.param.imageSize) + "_" +
+                                    std::to_string(info.param.blockSize);
+                         });
+
 TEST(Download, RepeatIntervalIsTwiceBlockSize) {
     SessionRig rig(QStringLiteral("K63"));
     StartDownload(rig, 3000, 1024);
@@ -105,7 +143,7 @@ TEST(Download, UnansweredRequestIsSentSixTimesThenAbandonedAndReopened) {
     EXPECT_FALSE(rig.clock.IsTimerRunning(ids::kTimerRepeat));
     EXPECT_EQ(rig.documents.finished, std::vector{DownloadOutcome::Abandoned});
 
-    // Still armed from the abandoned download, the next status request is repeated.
+    // The next status request is repeated too.
     rig.session.OnReadData();
     EXPECT_TRUE(rig.clock.IsTimerRunning(ids::kTimerRepeat));
 }
@@ -119,7 +157,7 @@ TEST(Download, RepeatedRequestRecoversDroppedAnswer) {
     EXPECT_EQ(rig.port.frames.size(), 3u);
     const auto seen = ServeBlocks(rig, image);
     EXPECT_EQ(seen.size(), 2u);
-    EXPECT_TRUE(std::ranges::equal(rig.session.Image(), image));
+    EXPECT_TRUE(ResultImage(rig) == image);
 }
 
 TEST(Download, StrayBytesWhileBlockWaitsAreDropped) {
@@ -132,7 +170,7 @@ TEST(Download, StrayBytesWhileBlockWaitsAreDropped) {
     rig.Deliver({0x11, 0x22, 0x33, 0x44});
     rig.clock.Advance(10);
     EXPECT_EQ(rig.documents.finished, std::vector{DownloadOutcome::Ok});
-    EXPECT_TRUE(std::ranges::equal(rig.session.Image(), image));
+    EXPECT_TRUE(ResultImage(rig) == image);
 }
 
 enum class Stage { AwaitingStatus, FirstBlockPending, AwaitingBlock, StoringBlock };
@@ -161,7 +199,7 @@ TEST_P(Removal, EndsDownloadReleasesImageAndClosesProgress) {
     EXPECT_EQ(rig.documents.finished, std::vector{DownloadOutcome::Unplugged});
     rig.clock.Advance(60000);
     EXPECT_EQ(rig.port.frames.size(), framesBefore) << "nothing is sent after the removal";
-    EXPECT_EQ(rig.documents.newDocumentRequests, 0);
+    EXPECT_EQ(rig.documents.LastImage(), nullptr);
 }
 
 std::string StageName(const ::testing::TestParamInfo<Stage>& info) {
@@ -185,7 +223,7 @@ TEST(Download, ReopenedPortUnderRunningDownloadResumesByRepeat) {
     EXPECT_EQ(rig.port.chunkSize, 1024);
     rig.clock.Advance(2048);
     ServeBlocks(rig, image);
-    EXPECT_TRUE(std::ranges::equal(rig.session.Image(), image));
+    EXPECT_TRUE(ResultImage(rig) == image);
 }
 
 } // namespace

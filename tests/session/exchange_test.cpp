@@ -56,9 +56,75 @@ TEST(Exchange, StatusAnswerSplitThreePlusOneIsHandledOnce) {
 TEST(Exchange, UnknownFirstByteIsIgnoredUntilRepeat) {
     SessionRig rig(QStringLiteral("K63"));
     rig.session.OnReadData();
+    const Bytes request = rig.LastFrame();
     rig.Deliver({0x55, 1, 2, 3});
     EXPECT_EQ(rig.session.State(), SessionState::AwaitingStatus);
     EXPECT_TRUE(rig.messages.shown.empty());
+
+    // The repeat asks again, and the answer that follows is taken whole.
+    rig.clock.Advance(2048);
+    ASSERT_EQ(rig.port.frames.size(), 2u);
+    EXPECT_EQ(rig.LastFrame(), request);
+    rig.Deliver(StatusAnswer(20, 1024));
+    EXPECT_EQ(rig.session.State(), SessionState::AwaitingHeader);
+    EXPECT_EQ(rig.session.BlockSize(), 1024);
+}
+
+TEST(Exchange, LeftoverBytesBeforeTheStatusAnswerAreDiscardedAndAskedAgain) {
+    // What an interrupted download left: the tail of a block, arriving before the answer.
+    SessionRig rig(QStringLiteral("590QX"));
+    rig.session.OnReadData();
+    EXPECT_EQ(rig.port.discards, 1) << "the port's waiting input is dropped first";
+    rig.DeliverChunked(PatternImage(301));
+    rig.Deliver(StatusAnswer(25, 1024));
+    EXPECT_EQ(rig.session.State(), SessionState::AwaitingStatus);
+
+    rig.clock.Advance(2048);
+    const Bytes header = HeaderAnswer(*rig.record.Model(), 3000);
+    rig.Deliver(StatusAnswer(static_cast<std::uint8_t>(header.size()), 1024));
+    rig.DeliverChunked(header);
+    EXPECT_EQ(rig.session.State(), SessionState::FirstBlockPending);
+    EXPECT_EQ(rig.session.ImageSize(), 3000u);
+    EXPECT_TRUE(rig.messages.shown.empty());
+}
+
+TEST(Exchange, UnansweredStatusRequestIsRepeatedThenTheDownloadEnds) {
+    SessionRig rig(QStringLiteral("K63"));
+    rig.session.OnReadData();
+    const Bytes request = rig.LastFrame();
+    rig.clock.Advance(5 * 2048);
+    EXPECT_EQ(rig.port.frames, std::vector<Bytes>(6, request)) << "sent six times in all";
+    EXPECT_EQ(rig.documents.finished, std::vector{DownloadOutcome::Abandoned});
+    EXPECT_EQ(rig.session.State(), SessionState::Idle);
+    EXPECT_EQ(rig.reopens, 1);
+    EXPECT_FALSE(rig.clock.IsTimerRunning(ids::kTimerRepeat));
+    rig.clock.Advance(100000);
+    EXPECT_EQ(rig.port.frames.size(), 6u);
+    EXPECT_EQ(rig.documents.finished.size(), 1u);
+}
+
+TEST(Exchange, HeaderThatNeverFollowsIsAskedForFromTheStatusRequest) {
+    SessionRig rig(QStringLiteral("590B"));
+    rig.session.OnReadData();
+    const Bytes request = rig.LastFrame();
+    const Bytes header = HeaderAnswer(*rig.record.Model(), 2000);
+    rig.Deliver(StatusAnswer(static_cast<std::uint8_t>(header.size()), 1024));
+    EXPECT_EQ(rig.session.State(), SessionState::AwaitingHeader);
+    rig.clock.Advance(2048);
+    EXPECT_EQ(rig.LastFrame(), request);
+    EXPECT_EQ(rig.session.State(), SessionState::AwaitingStatus);
+    rig.Deliver(StatusAnswer(static_cast<std::uint8_t>(header.size()), 1024));
+    rig.DeliverChunked(header);
+    EXPECT_EQ(rig.session.State(), SessionState::FirstBlockPending);
+
+    // A logger that answers the status but never the header still ends the download.
+    SessionRig mute(QStringLiteral("590B"));
+    mute.session.OnReadData();
+    for (int i = 0; i < 6; ++i) {
+        mute.Deliver(StatusAnswer(static_cast<std::uint8_t>(header.size()), 1024));
+        mute.clock.Advance(2048);
+    }
+    EXPECT_EQ(mute.documents.finished, std::vector{DownloadOutcome::Abandoned});
 }
 
 struct EndingCase {
@@ -123,6 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // bytes an earlier answer left in the buffer.
                       EndingCase{"HeaderTooShort", StatusAnswer(10, 1024), true, 3000, 10,
                                  QStringLiteral("The logger's header answer is not valid!"),
+                                 MessageIcon::Warning, DownloadOutcome::BadHeader},
+                      // 8640 bytes in blocks of 7 need 1235 block numbers; the K63 has 1024.
+                      EndingCase{"BlockCounterWraps", StatusAnswer(20, 7), true, 8640, 0,
+                                 QStringLiteral("The logger's status answer is not valid!"),
                                  MessageIcon::Warning, DownloadOutcome::BadHeader}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -212,12 +282,55 @@ INSTANTIATE_TEST_SUITE_P(
         return "M" + std::string(info.param.model) + "_" + std::to_string(info.param.value);
     });
 
+TEST(Exchange, SettingsFrameIsRefusedWhileADownloadRuns) {
+    SessionRig rig(QStringLiteral("590QX"));
+    const Bytes image = PatternImage(3000);
+    StartDownload(rig, 3000, 1024);
+    ASSERT_EQ(rig.session.State(), SessionState::AwaitingBlock);
+    const Bytes request = rig.LastFrame();
+    const std::size_t sent = rig.port.frames.size();
+
+    Bytes settings(20, 0);
+    settings[0] = 0xF0;
+    settings[1] = 0xFF;
+    EXPECT_FALSE(rig.session.SendSettings(settings));
+    EXPECT_EQ(rig.port.frames.size(), sent) << "nothing sent";
+    EXPECT_TRUE(rig.messages.shown.empty());
+
+    // The block request is still the one repeated, and its answer is still a block.
+    rig.clock.Advance(2048);
+    EXPECT_EQ(rig.LastFrame(), request);
+    ServeBlocks(rig, image);
+    EXPECT_EQ(rig.documents.finished, std::vector{DownloadOutcome::Ok});
+    EXPECT_EQ(ResultImage(rig), image);
+
+    // Once the download is over, settings go out again.
+    EXPECT_TRUE(rig.session.SendSettings(settings));
+    EXPECT_EQ(rig.LastFrame(), settings);
+    EXPECT_EQ(rig.session.State(), SessionState::AwaitingAck);
+}
+
+TEST(Exchange, UnacknowledgedSettingsFrameIsNotRepeated) {
+    SessionRig rig(QStringLiteral("590B"));
+    // Even after a download was abandoned with the repeat timer running.
+    rig.session.OnReadData();
+    rig.clock.Advance(5 * 2048);
+    ASSERT_EQ(rig.documents.finished, std::vector{DownloadOutcome::Abandoned});
+    const std::size_t sent = rig.port.frames.size();
+    EXPECT_TRUE(rig.session.SendSettings(Bytes(18, 0)));
+    rig.clock.Advance(60000);
+    EXPECT_EQ(rig.port.frames.size(), sent + 1);
+    EXPECT_TRUE(rig.messages.shown.empty());
+    EXPECT_EQ(rig.session.State(), SessionState::AwaitingAck);
+}
+
 TEST(Exchange, SettingsOnClosedPortSaysSo) {
     SessionRig rig(QStringLiteral("590B"));
     rig.port.open = false;
-    rig.session.SendSettings(Bytes(18, 0));
+    EXPECT_FALSE(rig.session.SendSettings(Bytes(18, 0)));
     ASSERT_EQ(rig.messages.shown.size(), 1u);
     EXPECT_EQ(rig.messages.shown[0].first, kNotOpen);
+    EXPECT_EQ(rig.session.State(), SessionState::Idle);
 }
 
 } // namespace

@@ -16,6 +16,12 @@ inline Bytes PatternImage(std::uint32_t size) {
     return image;
 }
 
+// The image the last download's result carries; empty when that download did not end well.
+inline Bytes ResultImage(const SessionRig& rig) {
+    const DownloadedImage* done = rig.documents.LastImage();
+    return done ? done->image : Bytes{};
+}
+
 // Read command, status answer, header answer; then the first block request's timer.
 inline void StartDownload(SessionRig& rig, std::uint32_t imageSize, std::uint16_t blockSize,
                           std::uint32_t position = 0) {

@@ -1,11 +1,13 @@
-// One emulated logger on a pseudo-terminal, the real buffered port opened on it, and a
-// logger session on the Qt event loop, wired the way the programs wire them: the reader
-// hands every chunk to the event-loop thread through a queued call, and a hang-up of the
-// line stands in for the device-removal event.
+// One emulated logger on a pseudo-terminal, the programs' port link opened on it, and a
+// logger session on the Qt event loop, wired the way the programs wire them: the link
+// hands every chunk to the event-loop thread, and a hang-up of the line stands in for the
+// device-removal event.
 #pragma once
 
-#include "comport.h"
+#include "dataloggerdoc.h"
+#include "documenttarget.h"
 #include "loggeremulator.h"
+#include "portlink.h"
 #include "ptyrunner.h"
 #include "qttimerhost.h"
 #include "sessionfakes.h"
@@ -20,31 +22,27 @@
 
 namespace qdl::testing {
 
-class ComPortSessionPort : public ISessionPort {
-public:
-    explicit ComPortSessionPort(CComPort& port) : m_port(port) {}
-    bool IsOpen() const override { return m_port.IsOpen(); }
-    std::size_t Write(std::span<const std::uint8_t> bytes) override { return m_port.Write(bytes); }
-    void SetChunkSize(int bytes) override { m_port.SetChunkSize(bytes); }
-
-private:
-    CComPort& m_port;
-};
-
 class E2eRig {
 public:
-    // New documents claim the download at once, as the graph's first paint does.
+    // A finished download refills the document the same instrument filled last, or a new
+    // one filled at once, as the new window's first view does.
     E2eRig() {
         timers.SetHandler([this](int id) { session.OnTimer(id); });
-        documents.onNewDocument = [this] {
-            docs.push_back(std::make_unique<CDataloggerDoc>());
-            session.ClaimNewDocument(*docs.back());
+        documents.onEnded = [this](const DownloadResult& result) {
+            if (!result.image)
+                return;
+            CDataloggerDoc* doc = target.RefillTarget(*result.image);
+            if (!doc) {
+                docs.push_back(std::make_unique<CDataloggerDoc>());
+                doc = docs.back().get();
+            }
+            target.Fill(*doc, *result.image);
         };
     }
     E2eRig(const E2eRig&) = delete;
     E2eRig& operator=(const E2eRig&) = delete;
     ~E2eRig() {
-        // The reader posts to the context: stop it before anything it posts to goes.
+        // No chunk reaches the session once the port is closed.
         port.Close();
         runner.reset();
     }
@@ -65,23 +63,13 @@ public:
         if (!runner->Start(&error))
             return error;
         session.SetInstrument(&record);
-        port.SetReceiveCallback([this](std::span<const std::uint8_t> data) {
-            std::vector<std::uint8_t> chunk(data.begin(), data.end());
-            QMetaObject::invokeMethod(
-                &context, [this, chunk = std::move(chunk)] { session.OnReceive(chunk); },
-                Qt::QueuedConnection);
-        });
-        port.SetEndedCallback([this](int) {
-            QMetaObject::invokeMethod(
-                &context, [this] { session.OnDeviceRemoval(); }, Qt::QueuedConnection);
-        });
+        port.SetReceiver([this](std::span<const std::uint8_t> chunk) { session.OnReceive(chunk); });
+        port.SetHangUp([this] { session.OnDeviceRemoval(); });
         return OpenPort() ? QString() : QStringLiteral("cannot open the port");
     }
 
     bool OpenPort() {
-        LineSettings line;
-        line.baud = static_cast<std::uint32_t>(record.baudRate);
-        if (!port.Open(runner->LinkPath(), line))
+        if (port.Open(runner->LinkPath(), static_cast<std::uint32_t>(record.baudRate)) != 0)
             return false;
         session.OnInstrumentOpened();
         return true;
@@ -91,12 +79,16 @@ public:
     std::optional<DownloadOutcome> Download(std::chrono::milliseconds limit) {
         const std::size_t before = documents.finished.size();
         QEventLoop loop;
-        documents.onFinished = [&loop](DownloadOutcome) { loop.quit(); };
+        auto fill = documents.onEnded;
+        documents.onEnded = [&loop, fill](const DownloadResult& result) {
+            fill(result);
+            loop.quit();
+        };
         QTimer::singleShot(limit, &loop, &QEventLoop::quit);
         session.OnReadData();
         if (documents.finished.size() == before)
             loop.exec();
-        documents.onFinished = nullptr;
+        documents.onEnded = fill;
         if (documents.finished.size() == before)
             return std::nullopt;
         return documents.finished.back();
@@ -104,16 +96,15 @@ public:
 
     QTemporaryDir dir;
     std::unique_ptr<sim::PtyRunner> runner;
-    CComPort port;
-    ComPortSessionPort portAdapter{port};
+    PortLink port;
     QtTimerHost timers;
     FakeMessages messages;
     FakeProgress progress;
     FakeDocuments documents;
     InstrumentRecord record;
-    LoggerSession session{SessionHost{portAdapter, timers, messages, progress, documents,
-                                      [this] { return OpenPort(); }}};
-    QObject context; // queued chunks run in its (the event loop's) thread
+    LoggerSession session{
+        SessionHost{port, timers, messages, progress, documents, [this] { return OpenPort(); }}};
+    DocumentTarget target;
     std::vector<std::unique_ptr<CDataloggerDoc>> docs;
 };
 

@@ -1,5 +1,6 @@
 // A fake port that records every frame, and fake hosts that record messages, the
-// progress window and the documents, for running the session under a fake clock.
+// progress window and the end-of-download results, for running the session under a fake
+// clock.
 #pragma once
 
 #include "faketimerhost.h"
@@ -27,6 +28,8 @@ public:
         return bytes.size();
     }
     void SetChunkSize(int bytes) override { chunkSize = bytes; }
+    int discards = 0;
+    void DiscardInput() override { ++discards; }
 };
 
 class FakeMessages : public IMessageSink {
@@ -65,24 +68,19 @@ public:
 
 class FakeDocuments : public IDocumentHost {
 public:
-    int newDocumentRequests = 0;
-    std::vector<std::pair<CDataloggerDoc*, QStringList>> built;
-    std::vector<DownloadOutcome> finished;
-    std::function<void()> onNewDocument; // e.g. claim at once, as a graph's first paint would
-    std::function<void(DownloadOutcome)> onFinished;
+    std::vector<DownloadResult> results;
+    std::vector<DownloadOutcome> finished; // the outcomes of results, in order
+    std::function<void(const DownloadResult&)> onEnded;
 
-    void RequestNewDocument() override {
-        ++newDocumentRequests;
-        if (onNewDocument)
-            onNewDocument();
+    void DownloadEnded(const DownloadResult& result) override {
+        results.push_back(result);
+        finished.push_back(result.outcome);
+        if (onEnded)
+            onEnded(result);
     }
-    void DatasetBuilt(CDataloggerDoc& doc, const QStringList& texts) override {
-        built.emplace_back(&doc, texts);
-    }
-    void DownloadFinished(DownloadOutcome outcome) override {
-        finished.push_back(outcome);
-        if (onFinished)
-            onFinished(outcome);
+    // The last result's image; null when the last download did not end well.
+    const DownloadedImage* LastImage() const {
+        return results.empty() ? nullptr : results.back().image.get();
     }
 };
 

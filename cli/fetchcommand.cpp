@@ -1,0 +1,168 @@
+// 'fetch': the raw fetch tool's exchange without its window. Fetches a 590QX's header and
+// its whole memory block by block and writes the same export the tool's "Export Data"
+// writes.
+#include "clicommon.h"
+#include "commands.h"
+#include "demologgers.h"
+#include "devicepath.h"
+#include "exitcodes.h"
+#include "fetchexport.h"
+#include "fetchlink.h"
+#include "fetchsession.h"
+#include "interrupt.h"
+#include "progressprinter.h"
+#include "qttimerhost.h"
+
+#include <QDir>
+#include <QEventLoop>
+
+namespace qdl::cli {
+
+namespace {
+
+using namespace qdl::fetch;
+
+class FetchHost : public IFetchHost {
+public:
+    FetchHost(FetchLink& link, QEventLoop& loop) : m_link(link), m_loop(loop) {}
+
+    std::size_t Write(std::span<const std::uint8_t> frame) override { return m_link.Write(frame); }
+    void ShowMessage(const QString& text) override { PrintError(text); }
+    void ShowHeaderText(const QString& text) override { PrintErr(QString(text).remove(u'\r')); }
+    // The printer counts bytes; a block is kBlockBytes of them.
+    void SetProgressRange(int low, int high) override {
+        if (!m_progress.Exists())
+            m_progress.Create();
+        m_progress.SetRange(Bytes(low), Bytes(high));
+    }
+    void SetProgress(int position) override { m_progress.SetPosition(Bytes(position)); }
+    void ListBuilt(FetchBatch batch, bool complete) override {
+        m_progress.Destroy();
+        m_batch = std::move(batch);
+        m_complete = complete;
+        m_ended = true;
+        m_loop.quit();
+    }
+
+    bool Ended() const { return m_ended; }
+    bool Complete() const { return m_complete; }
+    FetchBatch& Batch() { return m_batch; }
+    void EndProgress() { m_progress.Destroy(); }
+
+private:
+    static std::uint32_t Bytes(int blocks) {
+        return static_cast<std::uint32_t>(std::max(blocks, 0)) *
+               static_cast<std::uint32_t>(kBlockBytes);
+    }
+
+    FetchLink& m_link;
+    QEventLoop& m_loop;
+    ProgressPrinter m_progress;
+    FetchBatch m_batch;
+    bool m_complete = false;
+    bool m_ended = false;
+};
+
+} // namespace
+
+int RunFetch(const QStringList& args) {
+    QCommandLineParser parser;
+    AddDemoOption(parser);
+    parser.addOption({QStringLiteral("port"),
+                      QStringLiteral("The logger's port: its number n (ttyUSBn) or device path. "
+                                     "With --demo it defaults to the demo 590QX."),
+                      QStringLiteral("N|PATH")});
+    parser.addOption({{"o", "output"},
+                      QStringLiteral("The export written; default: the local time as "
+                                     "\"year-month-day hour-minute.xls\" in the current folder."),
+                      QStringLiteral("FILE")});
+    if (auto code = ParseCommand(
+            parser, args,
+            QStringLiteral("Fetches a 590QX's header and whole memory with the raw fetch "
+                           "exchange and exports every record as tab-separated text.")))
+        return *code;
+    if (!parser.positionalArguments().isEmpty()) {
+        PrintError(
+            QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
+        return kExitUsage;
+    }
+    bool failed = false;
+    const auto demo = StartDemoIfAsked(parser, failed);
+    if (failed)
+        return kExitNoInstrument;
+    QString port = parser.value(QStringLiteral("port"));
+    if (port.isEmpty() && demo)
+        port = demo->PortPath(demo->IndexOf(QStringLiteral("590QX")));
+    if (port.isEmpty()) {
+        PrintError(QStringLiteral("give the logger's port with --port N|PATH"));
+        return kExitUsage;
+    }
+    const QString output = parser.isSet(QStringLiteral("output"))
+                               ? parser.value(QStringLiteral("output"))
+                               : QDir::current().filePath(DefaultExportName(std::time(nullptr)));
+    if (output.isEmpty()) {
+        PrintError(QStringLiteral("empty output name"));
+        return kExitUsage;
+    }
+
+    QEventLoop loop;
+    QtTimerHost timers;
+    FetchSession* session = nullptr;
+    FetchLink link([&session](std::span<const std::uint8_t> bytes) {
+        if (session)
+            session->OnReceive(bytes);
+    });
+    FetchHost host(link, loop);
+    FetchSession fetch(host, timers);
+    session = &fetch;
+    timers.SetHandler([&fetch](int id) { fetch.OnTimer(id); });
+
+    bool isNumber = false;
+    const int n = port.toInt(&isNumber);
+    if (!(isNumber ? link.Open(n) : link.Open(port))) {
+        PrintError(QStringLiteral("%1 (%2: %3)")
+                       .arg(QString::fromLatin1(kOpenFailed),
+                            isNumber ? DevicePathForPort(n) : port, link.ErrorText()));
+        return kExitPort;
+    }
+    fetch.SetConnected(true);
+    PrintErr(QStringLiteral("Fetching from %1").arg(link.DevicePath()));
+    bool interrupted = false;
+    InterruptGuard interrupt([&] {
+        interrupted = true;
+        loop.quit();
+    });
+    fetch.GetData();
+    if (!host.Ended())
+        loop.exec();
+    link.Close();
+    if (interrupted) {
+        host.EndProgress();
+        PrintError(QStringLiteral("interrupted; nothing written"));
+        return kExitInterrupted;
+    }
+    const int records = host.Batch().RecordCount();
+    if (records == 0) {
+        PrintError(QStringLiteral("the logger did not answer; nothing written"));
+        return kExitDownload;
+    }
+    FetchList list;
+    list.Prepend(std::move(host.Batch()));
+    const ExportResult written = WriteExport(list, records, output);
+    if (!written.ok) {
+        PrintError(QStringLiteral("cannot write %1: %2").arg(output, written.message));
+        return kExitFile;
+    }
+    PrintOut(output);
+    if (!host.Complete()) {
+        PrintError(QStringLiteral("the logger stopped answering after %1 of %2 blocks; the %3 "
+                                  "records that arrived are exported")
+                       .arg(fetch.BlockCount())
+                       .arg(kBlockCount)
+                       .arg(records));
+        return kExitDownload;
+    }
+    return kExitOk;
+}
+
+} // namespace qdl::cli

@@ -1,0 +1,162 @@
+#include "showjson.h"
+
+#include "alarmlimit.h"
+#include "csvexport.h"
+#include "modelcatalogue.h"
+#include "sampleclock.h"
+#include "statistictexts.h"
+#include "valuetext.h"
+
+#include <QIODevice>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace qdl::cli {
+
+namespace {
+
+// Values are single-precision: the shortest decimal that reads back as the same float,
+// so 65.3 prints as 65.3 and not as 65.30000305175781.
+double Tidy(double v) {
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+        return v;
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, static_cast<float>(v));
+    double out = v;
+    if (ec == std::errc())
+        std::from_chars(text, end, out);
+    return out;
+}
+
+QJsonValue IsoTime(const CDataloggerDoc& doc, std::uint32_t segment, std::uint64_t n) {
+    if (segment >= doc.m_segSampleCount.size() || n >= doc.m_segSampleCount[segment])
+        return QJsonValue::Null;
+    SampleClock clock(doc, segment);
+    long offset = 0;
+    const DateTime t = clock.At(n, &offset);
+    char text[48];
+    return QString::fromLatin1(text, static_cast<qsizetype>(WriteIsoTime(t, offset, text)));
+}
+
+QString StateOf(const ValueText& text, double base) {
+    if (text.Number(base))
+        return QStringLiteral("valid");
+    return QLatin1StringView(text.IsOverload(base) ? kStateOverload : kStateInvalid);
+}
+
+// value, baseValue and state of one number; both values null unless it is valid.
+QJsonObject Reading(const ValueText& text, double base) {
+    const auto shown = text.Number(base);
+    if (!shown || !std::isfinite(*shown))
+        return {{"value", QJsonValue::Null},
+                {"baseValue", QJsonValue::Null},
+                {"state", shown ? QStringLiteral("invalid") : StateOf(text, base)}};
+    return {{"value", Tidy(*shown)}, {"baseValue", Tidy(base)}, {"state", "valid"}};
+}
+
+QJsonObject Extreme(const CDataloggerDoc& doc, std::uint32_t s, const ValueText& text, double base,
+                    std::uint32_t index, bool counted) {
+    if (!counted)
+        return {{"value", QJsonValue::Null}, {"baseValue", QJsonValue::Null}, {"state", "invalid"}};
+    QJsonObject o = Reading(text, base);
+    if (o.value("state").toString() != u"invalid") {
+        const std::uint64_t n = index - doc.SegmentFirst(s);
+        o["sample"] = static_cast<double>(n + 1);
+        o["time"] = IsoTime(doc, s, n);
+    }
+    return o;
+}
+
+QJsonObject AlarmJson(const CDataloggerDoc& doc, int c, AlarmEdge edge) {
+    return {{"enabled", doc.m_alarmEnabled[c][edge == AlarmEdge::High ? 1 : 0] == 1},
+            {"value", AlarmLimitValue(doc, c, edge)},
+            {"unit", doc.UnitInUse(c)}};
+}
+
+QJsonObject ChannelJson(const CDataloggerDoc& doc, std::uint32_t s, int c) {
+    const ValueText text(doc, c);
+    const std::size_t at = CDataloggerDoc::StatIndex(s, c);
+    const bool counted = doc.m_segMax[at] >= doc.m_segMin[at];
+    const ChannelTexts shown = MakeChannelTexts(doc, s, c, TextVariant::Summary);
+    QJsonObject average = shown.average == u"----" ? QJsonObject{{"value", QJsonValue::Null},
+                                                                 {"baseValue", QJsonValue::Null},
+                                                                 {"state", "invalid"}}
+                                                   : Reading(text, doc.m_segAvg[at]);
+    return {{"channel", c},
+            {"name", doc.m_channelName[c]},
+            {"unit", doc.UnitInUse(c)},
+            {"baseUnit", doc.m_unitName[c][0]},
+            {"maximum", Extreme(doc, s, text, doc.m_segMax[at], doc.m_segMaxIndex[at], counted)},
+            {"minimum", Extreme(doc, s, text, doc.m_segMin[at], doc.m_segMinIndex[at], counted)},
+            {"average", average},
+            {"highAlarm", AlarmJson(doc, c, AlarmEdge::High)},
+            {"lowAlarm", AlarmJson(doc, c, AlarmEdge::Low)}};
+}
+
+QJsonObject SegmentJson(const CDataloggerDoc& doc, std::uint32_t s) {
+    QJsonArray channels;
+    for (int c = 0; c < doc.ChannelCount(); ++c)
+        channels.append(ChannelJson(doc, s, c));
+    const std::uint32_t count = doc.m_segSampleCount[s];
+    const std::uint32_t interval = doc.m_segInterval[s];
+    return {{"segment", static_cast<double>(s) + 1},
+            {"sampleCount", static_cast<double>(count)},
+            {"intervalSeconds", static_cast<double>(interval)},
+            {"start", IsoTime(doc, s, 0)},
+            {"end", count ? IsoTime(doc, s, count - 1) : QJsonValue(QJsonValue::Null)},
+            {"logTimeSeconds", static_cast<double>(std::uint64_t{count} * interval)},
+            {"channels", channels}};
+}
+
+} // namespace
+
+QJsonObject DatasetJson(const CDataloggerDoc& doc, std::uint32_t first, std::uint32_t last) {
+    QJsonArray segments;
+    for (std::uint32_t s = first; s < last && s < doc.m_segSampleCount.size(); ++s)
+        segments.append(SegmentJson(doc, s));
+    const QString name = doc.m_instrumentName;
+    const qsizetype underscore = name.indexOf(u'_');
+    return {{"instrument", name},
+            {"model", ModelCodeOf(name).toString()},
+            {"serialNumber", underscore < 0 ? QString() : name.mid(underscore + 1)},
+            {"sampleCount", static_cast<double>(doc.SampleCount())},
+            {"segmentCount", static_cast<double>(doc.SegmentCount())},
+            {"segments", segments}};
+}
+
+bool WriteSampleLines(const CDataloggerDoc& doc, std::uint32_t segment, QIODevice& out) {
+    if (segment >= doc.m_segSampleCount.size())
+        return true;
+    std::vector<ValueText> texts;
+    for (int c = 0; c < doc.ChannelCount(); ++c)
+        texts.emplace_back(doc, c);
+    SampleClock clock(doc, segment);
+    std::uint64_t g = doc.SegmentFirst(segment);
+    char time[48];
+    for (std::uint32_t n = 0; n < doc.m_segSampleCount[segment]; ++n, ++g) {
+        QJsonArray channels;
+        for (int c = 0; c < doc.ChannelCount(); ++c) {
+            QJsonObject reading = Reading(texts[static_cast<std::size_t>(c)], doc.Value(g, c));
+            reading.insert("channel", c);
+            reading.insert("name", doc.m_channelName[c]);
+            reading.insert("unit", doc.UnitInUse(c));
+            channels.append(reading);
+        }
+        long offset = 0;
+        const DateTime t = clock.At(n, &offset);
+        const QJsonObject line{
+            {"segment", static_cast<double>(segment) + 1},
+            {"sample", static_cast<double>(n) + 1},
+            {"time",
+             QString::fromLatin1(time, static_cast<qsizetype>(WriteIsoTime(t, offset, time)))},
+            {"channels", channels}};
+        if (out.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n') < 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace qdl::cli

@@ -1,0 +1,218 @@
+#include "fetchbenchdlg.h"
+
+#include "aboutdlg.h"
+#include "devicepath.h"
+#include "fetchexport.h"
+#include "ids.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace qdl::fetch {
+
+namespace ids = qdl::ids::fetch;
+
+namespace {
+
+QString Name(int id) {
+    return QString::number(id);
+}
+
+} // namespace
+
+CFetchbenchDlg::CFetchbenchDlg(QWidget* parent)
+    : QDialog(parent), m_model(new FetchListModel(this)),
+      m_timers([this](int id) { m_session.OnTimer(id); }), m_now([] { return std::time(nullptr); }),
+      m_session(*this, m_timers, [this] { return m_now(); }),
+      m_link([this](std::span<const std::uint8_t> bytes) { m_session.OnReceive(bytes); }) {
+    m_showMessage = [this](const QString& text, const QString& details) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+        box.setInformativeText(details);
+        box.exec();
+    };
+    m_chooseFile = [this](const QString& proposed) { return ChooseFileWithDialog(proposed); };
+    BuildControls();
+}
+
+CFetchbenchDlg::~CFetchbenchDlg() {
+    // The port closes first: no chunk is handed over after this.
+    m_link.Close();
+}
+
+void CFetchbenchDlg::SetClock(FetchSession::Clock now) {
+    m_now = std::move(now);
+}
+
+void CFetchbenchDlg::BuildControls() {
+    setObjectName(Name(ids::kDlgFetchbench));
+    setWindowTitle(QStringLiteral("Fetchbench"));
+    setWindowIcon(ProgramIcon());
+    // A main window: it can be resized and maximised like one.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+
+    auto* comportLabel = new QLabel(QStringLiteral("Comport"), this);
+    m_portEdit = new QLineEdit(this);
+    m_portEdit->setObjectName(Name(ids::kIdPortEdit));
+    m_portEdit->setMaximumWidth(80);
+    m_portEdit->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    comportLabel->setBuddy(m_portEdit);
+    auto* open = new QPushButton(QStringLiteral("Open"), this);
+    open->setObjectName(Name(ids::kIdOpen));
+    m_statusEdit = new QLineEdit(this);
+    m_statusEdit->setObjectName(Name(ids::kIdStatusEdit));
+    m_statusEdit->setReadOnly(true);
+    // Narrowed with the window, it still shows its whole message.
+    m_statusEdit->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QString::fromLatin1(kOpenSucceeded)) + 16);
+    // The window's system menu is the window manager's on this platform, so the about
+    // box has a button of its own.
+    auto* about = new QPushButton(QStringLiteral("&About Fetchbench..."), this);
+    about->setObjectName(QStringLiteral("about"));
+    about->setAutoDefault(false);
+
+    auto* progressLabel = new QLabel(QStringLiteral("Progress"), this);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(Name(ids::kIdProgress));
+    m_progress->setRange(0, kBlockCount);
+    m_progress->setValue(0);
+    auto* getData = new QPushButton(QStringLiteral("Get Data"), this);
+    getData->setObjectName(Name(ids::kIdGetData));
+    auto* exportData = new QPushButton(QStringLiteral("Export Data"), this);
+    exportData->setObjectName(Name(ids::kIdExport));
+    for (QPushButton* b : {open, getData, exportData})
+        b->setAutoDefault(false);
+
+    auto* warning = new QLabel(QStringLiteral("Mabe Datetime data is wrong"), this);
+    m_headerEdit = new QPlainTextEdit(this);
+    m_headerEdit->setObjectName(Name(ids::kIdHeaderEdit));
+    m_headerEdit->setReadOnly(true);
+    m_headerEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_headerEdit->setTabStopDistance(8 * fontMetrics().horizontalAdvance(u' '));
+    m_headerEdit->setFixedHeight(fontMetrics().lineSpacing() * 3 + 16);
+
+    auto* listLabel = new QLabel(QStringLiteral("Data List"), this);
+    m_list = new QTableView(this);
+    m_list->setObjectName(Name(ids::kIdList));
+    m_list->setModel(m_model);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setShowGrid(true);
+    m_list->setWordWrap(false);
+    m_list->verticalHeader()->hide();
+    // One fixed row height: the view never measures rows it does not show.
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_list->horizontalHeader()->setHighlightSections(false);
+    for (int c = 0; c < kColumnCount; ++c)
+        m_list->setColumnWidth(c, ColumnWidth(c));
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(comportLabel, 0, 0);
+    grid->addWidget(m_portEdit, 0, 1);
+    grid->addWidget(open, 0, 2);
+    grid->addWidget(m_statusEdit, 0, 3);
+    grid->addWidget(about, 0, 4);
+    grid->addWidget(progressLabel, 1, 0);
+    grid->addWidget(m_progress, 1, 1, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(getData);
+    buttons->addWidget(exportData);
+    grid->addLayout(buttons, 1, 4);
+    grid->setColumnStretch(3, 1);
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(grid);
+    column->addSpacing(6);
+    column->addWidget(warning);
+    column->addWidget(m_headerEdit);
+    column->addWidget(listLabel);
+    column->addWidget(m_list, 1);
+
+    int listWidth = 0;
+    for (int c = 0; c < kColumnCount; ++c)
+        listWidth += ColumnWidth(c);
+    resize(listWidth + 60, 520);
+
+    connect(open, &QPushButton::clicked, this, &CFetchbenchDlg::OnOpen);
+    connect(getData, &QPushButton::clicked, this, &CFetchbenchDlg::OnGetData);
+    connect(exportData, &QPushButton::clicked, this, &CFetchbenchDlg::OnExport);
+    connect(about, &QPushButton::clicked, this, &CFetchbenchDlg::ShowAbout);
+}
+
+void CFetchbenchDlg::OnOpen() {
+    const int port = ParsePortNumber(m_portEdit->text());
+    if (m_link.Open(port)) {
+        m_session.SetConnected(true);
+        m_statusEdit->setText(QString::fromLatin1(kOpenSucceeded));
+        return;
+    }
+    const QString text = QString::fromLatin1(kOpenFailed);
+    m_showMessage(text, DevicePathForPort(port) + QStringLiteral(": ") + m_link.ErrorText());
+    m_statusEdit->setText(text);
+}
+
+void CFetchbenchDlg::OnGetData() {
+    m_session.GetData();
+}
+
+void CFetchbenchDlg::OnExport() {
+    const QString proposed = DefaultExportName(m_now());
+    if (m_session.RecordCount() <= 0)
+        return;
+    const QString path = m_chooseFile(proposed);
+    if (path.isEmpty())
+        return;
+    const ExportResult result = WriteExport(m_model->List(), m_session.RecordCount(), path);
+    if (!result.ok)
+        m_showMessage(QStringLiteral("can't create file!"),
+                      path + QStringLiteral(": ") + result.message);
+}
+
+void CFetchbenchDlg::ShowAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+QString CFetchbenchDlg::ChooseFileWithDialog(const QString& proposed) {
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("xls"));
+    // The filter shows "Data File(*.xls)" and matches ".*xls", as the tool always did.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter(QStringLiteral("Data File(*.xls) (.*xls)"));
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+void CFetchbenchDlg::ShowHeaderText(const QString& text) {
+    // The edit breaks lines at a line feed; a carriage return would show as a glyph.
+    m_headerEdit->setPlainText(QString(text).remove(u'\r'));
+}
+
+void CFetchbenchDlg::SetProgressRange(int low, int high) {
+    m_progress->setRange(low, high);
+}
+
+void CFetchbenchDlg::SetProgress(int position) {
+    m_progress->setValue(position);
+}
+
+void CFetchbenchDlg::ListBuilt(FetchBatch batch, bool) {
+    m_model->Prepend(std::move(batch));
+}
+
+} // namespace qdl::fetch

@@ -1,0 +1,52 @@
+// The fetch tool's port: the buffered port with the tool's options (115200 bit/s 8N1,
+// 20-byte writes, chunks of 100 bytes, failures raised), whose reader hands every chunk
+// to this object's thread through a queued call, so the fetch runs on one thread only.
+#pragma once
+
+#include "comport.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace qdl::fetch {
+
+inline constexpr char kOpenFailed[] = "can't open comport!";
+inline constexpr char kOpenSucceeded[] = "Open comport succeed!";
+inline constexpr int kChunkSize = 100;
+
+// The port number typed into the dialog: a signed decimal integer, 0 for anything else.
+int ParsePortNumber(const QString& text);
+
+class FetchLink : public QObject {
+public:
+    using Handler = std::function<void(std::span<const std::uint8_t>)>;
+
+    // handler runs on this object's thread for every chunk received.
+    explicit FetchLink(Handler handler, QObject* parent = nullptr);
+    ~FetchLink() override;
+
+    // Port number n opens the device the port pattern gives for n; a path opens that
+    // device. False when it cannot be opened; ErrorText() says why.
+    bool Open(int port);
+    bool Open(const QString& devicePath);
+    void Close();
+    bool IsOpen() const { return m_port.IsOpen(); }
+    QString DevicePath() const { return m_port.DevicePath(); }
+    QString ErrorText() const { return m_error; }
+
+    std::size_t Write(std::span<const std::uint8_t> frame) { return m_port.Write(frame); }
+
+private:
+    template <typename OpenDevice> bool OpenWith(OpenDevice open);
+
+    Handler m_handler;
+    CComPort m_port{ComPortOptions::Fetchbench()};
+    QString m_error;
+};
+
+} // namespace qdl::fetch

@@ -1,0 +1,89 @@
+#include "fetchprotocol.h"
+
+#include <algorithm>
+
+namespace qdl::fetch {
+
+namespace {
+
+constexpr char kDigits[] = "0123456789abcdef";
+
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return 0;
+}
+
+} // namespace
+
+Frame HeaderRequest() {
+    Frame f{};
+    f[0] = 0xF2;
+    f[1] = 0xFF;
+    return f;
+}
+
+Frame BlockRequest(int block) {
+    Frame f{};
+    f[0] = 0xF3;
+    f[1] = 0xFF;
+    f[2] = static_cast<std::uint8_t>((block >> 8) & 0xFF);
+    f[3] = static_cast<std::uint8_t>(block & 0xFF);
+    return f;
+}
+
+std::size_t AppendHex(std::string& text, std::span<const std::uint8_t> bytes,
+                      std::size_t maxChars) {
+    const std::size_t room = text.size() < maxChars ? (maxChars - text.size()) / 2 : 0;
+    const std::size_t take = std::min(room, bytes.size());
+    // Appending grows the capacity geometrically; an exact reserve here would copy the
+    // whole text on every delivery.
+    const std::size_t at = text.size();
+    text.resize(at + 2 * take);
+    for (std::size_t i = 0; i < take; ++i) {
+        text[at + 2 * i] = kDigits[bytes[i] >> 4];
+        text[at + 2 * i + 1] = kDigits[bytes[i] & 0x0F];
+    }
+    return take;
+}
+
+std::optional<std::size_t> FindAnswerStart(std::string_view text, std::size_t from) {
+    // Byte-aligned: "0f 2a" holds the characters "f2" but no byte 0xF2.
+    for (std::size_t p = (from + 1) & ~std::size_t{1}; p + 1 < text.size(); p += 2)
+        if (text[p] == 'f' && text[p + 1] == '2')
+            return p;
+    return std::nullopt;
+}
+
+std::uint8_t HexByte(std::string_view text, std::size_t i) {
+    return static_cast<std::uint8_t>(DigitValue(text[2 * i]) << 4 | DigitValue(text[2 * i + 1]));
+}
+
+FetchHeader ParseHeader(std::string_view text) {
+    FetchHeader h;
+    h.interval = HexByte(text, 13);
+    h.tk1Low = HexByte(text, 15);
+    h.tk1High = HexByte(text, 17);
+    h.tk2Low = HexByte(text, 19);
+    h.tk2High = HexByte(text, 21);
+    h.year = HexByte(text, 23);
+    h.month = HexByte(text, 24);
+    h.day = HexByte(text, 25);
+    h.hour = HexByte(text, 26);
+    h.minute = HexByte(text, 27);
+    h.second = HexByte(text, 28);
+    return h;
+}
+
+QString HeaderText(const FetchHeader& h) {
+    return QString::asprintf("Samprate:%d sec,\t\tDatetime:%d-%d-%d %d:%d:%d, \r\n"
+                             "low alarm TK1:%f,\t\thigh alarm TK1:%f, \r\n"
+                             "low alarm TK2:%f,\thigh alarm TK2:%f",
+                             h.interval, h.year + 2000, h.month, h.day, h.hour, h.minute, h.second,
+                             double(h.tk1Low), double(h.tk1High), double(h.tk2Low),
+                             double(h.tk2High));
+}
+
+} // namespace qdl::fetch

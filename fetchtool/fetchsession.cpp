@@ -1,0 +1,104 @@
+#include "fetchsession.h"
+
+#include "ids.h"
+
+namespace qdl::fetch {
+
+namespace ids = qdl::ids::fetch;
+
+FetchSession::FetchSession(IFetchHost& host, ITimerHost& timers, Clock now)
+    : m_host(host), m_timers(timers), m_now(std::move(now)) {
+    if (!m_now)
+        m_now = [] { return std::time(nullptr); };
+}
+
+void FetchSession::Send(const Frame& frame) {
+    m_host.Write(frame);
+}
+
+void FetchSession::GetData() {
+    if (!m_connected) {
+        m_host.ShowMessage(QString::fromLatin1(kNotConnected));
+        return;
+    }
+    m_hexText.clear();
+    m_searchedTo = 0;
+    Send(HeaderRequest());
+    m_state = FetchState::AwaitingHeader;
+    m_noProgress = true;
+    m_host.SetProgressRange(0, kBlockCount);
+    m_host.SetProgress(0);
+    m_timers.StartTimer(ids::kTimerFetch, ids::kFetchPeriodMs);
+    m_retryCount = 0;
+}
+
+void FetchSession::OnReceive(std::span<const std::uint8_t> bytes) {
+    // Bytes past what a fetch can use are dropped, so a logger that keeps sending cannot
+    // make the text grow without bound.
+    AppendHex(m_hexText, bytes);
+    if (m_state == FetchState::AwaitingHeader)
+        TakeHeader();
+    else if (m_state == FetchState::FetchingBlocks)
+        TakeBlocks();
+}
+
+void FetchSession::TakeHeader() {
+    const auto p = FindAnswerStart(m_hexText, m_searchedTo);
+    if (!p) {
+        m_searchedTo = m_hexText.size();
+        return;
+    }
+    m_hexText.erase(0, *p);
+    m_searchedTo = 0;
+    if (m_hexText.size() < kHeaderChars)
+        return;
+    m_header = ParseHeader(m_hexText);
+    m_host.ShowHeaderText(HeaderText(m_header));
+    m_hexText.clear();
+    m_blockCount = 0;
+    Send(BlockRequest(0));
+    m_state = FetchState::FetchingBlocks;
+    m_noProgress = false;
+}
+
+void FetchSession::TakeBlocks() {
+    if (m_hexText.size() < static_cast<std::size_t>(m_blockCount + 1) * kBlockChars)
+        return;
+    ++m_blockCount;
+    m_host.SetProgress(m_blockCount);
+    if (m_blockCount < kBlockCount) {
+        Send(BlockRequest(m_blockCount));
+        m_noProgress = false;
+        m_retryCount = 0;
+    } else {
+        m_timers.StopTimer(ids::kTimerFetch);
+        BuildList(true);
+    }
+}
+
+void FetchSession::OnTimer(int id) {
+    if (id != ids::kTimerFetch)
+        return;
+    if (!m_noProgress) {
+        m_noProgress = true;
+        return;
+    }
+    ++m_retryCount;
+    if (m_retryCount >= 3) {
+        m_noProgress = false;
+        m_state = FetchState::Idle;
+        m_timers.StopTimer(ids::kTimerFetch);
+        BuildList(false);
+    } else {
+        // Also while the header is awaited: the request repeated is the block request.
+        Send(BlockRequest(m_blockCount));
+    }
+}
+
+void FetchSession::BuildList(bool complete) {
+    FetchBatch batch = BuildBatch(m_hexText, m_header, m_now());
+    m_recordCount = batch.RecordCount();
+    m_host.ListBuilt(std::move(batch), complete);
+}
+
+} // namespace qdl::fetch
