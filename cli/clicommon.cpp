@@ -5,6 +5,7 @@
 #include "exitcodes.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 #include <cstdio>
 
@@ -14,6 +15,15 @@ QString DemoPacingHelp() {
     return QStringLiteral("With the environment variable %1=1 the demo loggers answer at "
                           "their models' line speeds, as hardware does; by default at once.")
         .arg(QLatin1StringView(kDemoPacingVariable));
+}
+
+QByteArray NativeArgument(const QString& argument) {
+    QFile cmdline(QStringLiteral("/proc/self/cmdline"));
+    if (cmdline.open(QIODevice::ReadOnly))
+        for (const QByteArray& raw : cmdline.readAll().split('\0'))
+            if (QFile::decodeName(raw) == argument)
+                return raw;
+    return QFile::encodeName(argument);
 }
 
 void PrintOut(const QString& text) {

@@ -1,6 +1,7 @@
 // What every command shares: option parsing with --help, error lines, the demo loggers.
 #pragma once
 
+#include <QByteArray>
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,11 @@ void PrintErr(const QString& text);
 // Returns an exit code when the command must end now (help shown or a usage error).
 std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& args,
                                 const QString& description);
+
+// The bytes the system passed for a command-line argument. Qt decodes arguments that are
+// not valid in the locale's encoding (a file name in Latin-1 on a UTF-8 system) with
+// replacement characters, which name no file; the original bytes do.
+QByteArray NativeArgument(const QString& argument);
 
 // Adds --demo to a parser.
 void AddDemoOption(QCommandLineParser& parser);

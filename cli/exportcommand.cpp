@@ -66,7 +66,7 @@ int RunExport(const QStringList& args) {
         }
     }
     CDataloggerDoc doc;
-    const FileResult loaded = LoadDataFile(path, doc);
+    const FileResult loaded = LoadDataFile(NativeArgument(path), path, doc);
     if (!loaded.ok) {
         PrintError(QStringLiteral("%1: %2").arg(path, loaded.message));
         return kExitFile;

@@ -59,7 +59,7 @@ int RunShow(const QStringList& args) {
     }
     const QString path = parser.positionalArguments().first();
     CDataloggerDoc doc;
-    const FileResult loaded = LoadDataFile(path, doc);
+    const FileResult loaded = LoadDataFile(NativeArgument(path), path, doc);
     if (!loaded.ok) {
         PrintError(QStringLiteral("%1: %2").arg(path, loaded.message));
         return kExitFile;

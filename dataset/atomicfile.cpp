@@ -1,5 +1,9 @@
 #include "atomicfile.h"
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace qdl {
 
 FileResult AtomicFile::Failure(const QString& reason) const {
@@ -15,9 +19,30 @@ FileResult AtomicFile::Open() {
     return FileResult::Success();
 }
 
+FileResult AtomicFile::Finish() {
+    // QSaveFile::commit renames even when the flush of its own buffer fails (a disk that
+    // fills on the last write), so that flush, and the sync, are checked here first.
+    errno = 0;
+    if (!m_file.flush() || m_file.error() != QFileDevice::NoError) {
+        // Qt's own text for a failed flush is often "Unknown error"; the system's says why.
+        const int code = errno;
+        const QString reason =
+            code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : m_file.errorString();
+        m_file.cancelWriting();
+        return Failure(reason);
+    }
+    if (::fsync(m_file.handle()) != 0 && errno != EINVAL && errno != EROFS) {
+        // EINVAL/EROFS: the file system cannot sync; anything else means lost data.
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        m_file.cancelWriting();
+        return Failure(reason);
+    }
+    return FileResult::Success();
+}
+
 FileResult AtomicFile::Commit() {
-    // QSaveFile flushes, syncs to disk and renames; any earlier write error makes it fail
-    // and remove the temporary file.
+    if (FileResult r = Finish(); !r.ok)
+        return r;
     if (!m_file.commit())
         return Failure(m_file.errorString());
     return FileResult::Success();

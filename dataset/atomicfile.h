@@ -19,7 +19,9 @@ public:
 
     FileResult Open();
     QIODevice& Device() { return m_file; }
-    // Flushes, syncs and renames over the target; on failure the target is untouched.
+    // Flushes and syncs to disk; on failure the temporary file is discarded.
+    FileResult Finish();
+    // Finish, then renames over the target; on failure the target is untouched.
     FileResult Commit();
     void Discard() { m_file.cancelWriting(); }
 

@@ -44,7 +44,13 @@ FileResult WriteDataFile(const CDataloggerDoc& doc, QIODevice& out);
 // ranges, m_openedFromFile). On failure doc is untouched.
 FileResult ReadDataFile(std::span<const std::uint8_t> bytes, CDataloggerDoc& doc);
 
-// ReadDataFile on the contents of a file; messages name the file.
+// ReadDataFile on the contents of a file or a pipe, reading only what the layout needs:
+// bytes after the last item are ignored and not read. Messages name the file. A named
+// pipe that no program writes to is reported, never waited for.
 FileResult LoadDataFile(const QString& path, CDataloggerDoc& doc);
+// The same for a path given as the system's bytes (a name that is not valid in the
+// locale's encoding), shown in messages as shownPath.
+FileResult LoadDataFile(const QByteArray& nativePath, const QString& shownPath,
+                        CDataloggerDoc& doc);
 
 } // namespace qdl

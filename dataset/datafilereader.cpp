@@ -1,8 +1,10 @@
 #include "archivestring.h"
 #include "bytestream.h"
 #include "datafile.h"
+#include "inputfile.h"
 
 #include <QFile>
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstring>
@@ -114,8 +116,10 @@ bool String(ByteReader& in, QString& text) {
     return ReadArchiveString(in, text) == StringReadStatus::Ok;
 }
 
-// The channel records and the trailing items.
-FileResult ReadRest(ByteReader& in, CDataloggerDoc& d) {
+// The channel records and the trailing items. truncated tells a failure for want of bytes
+// from a damaged field.
+FileResult ReadRest(ByteReader& in, CDataloggerDoc& d, bool& truncated) {
+    truncated = false;
     for (int c = 0; c < d.ChannelCount(); ++c) {
         auto& units = d.m_unitName[c];
         bool ok = String(in, units[0]) && in.U32(d.m_alarmEnabled[c][0]) && String(in, units[1]) &&
@@ -128,8 +132,10 @@ FileResult ReadRest(ByteReader& in, CDataloggerDoc& d) {
              in.U32(d.m_channelColour[c]) && in.F32(d.m_maxValue[c]) && in.U32(d.m_maxIndex[c]) &&
              in.F32(d.m_minValue[c]) && in.U32(d.m_minIndex[c]) && in.F32(d.m_avgValue[c]) &&
              in.U8(d.m_axisOf[c]);
-        if (!ok)
+        if (!ok) {
+            truncated = true;
             return EndsEarly("the channel records");
+        }
         // Both pick from fixed-size tables in every view.
         if (d.m_unitIndex[c] >= kRecordUnits)
             return Damaged(
@@ -143,6 +149,7 @@ FileResult ReadRest(ByteReader& in, CDataloggerDoc& d) {
                     in.U32(d.m_gridColour) && String(in, d.m_instrumentName) &&
                     in.F32(d.m_resolution);
     // Bytes after the last item are ignored, as loaders always have.
+    truncated = !ok;
     return ok ? FileResult::Success() : EndsEarly("the graph settings");
 }
 
@@ -176,59 +183,121 @@ FileResult ReadDataFile(std::span<const std::uint8_t> bytes, CDataloggerDoc& doc
     std::span<const std::uint8_t> raw;
     in.Bytes(static_cast<std::size_t>(SampleBytes(fresh)), raw); // size checked above
     StoreSamples(raw, fresh.m_values);
-    if (r = ReadRest(in, fresh); !r.ok)
+    bool truncated = false;
+    if (r = ReadRest(in, fresh, truncated); !r.ok)
         return r;
     return Adopt(fresh, doc);
 }
 
 namespace {
 
-// The same steps over a file: the samples, nearly all of a file's bytes, go from the file
-// straight into the record; only the parts around them pass through a buffer. Reads that
-// come up short (the file shrank meanwhile) are caught like any truncation.
-FileResult ReadFromFile(QFile& file, CDataloggerDoc& doc) {
-    const qint64 size = file.size();
+// The bytes after the preamble: what the first read brought beyond it, then the file.
+class Stream {
+public:
+    Stream(InputFile& file, const QByteArray& start, std::size_t offset)
+        : m_file(file), m_start(start), m_pos(offset) {}
+
+    // Up to count bytes; fewer only at the end of the input.
+    std::size_t Read(void* into, std::size_t count) {
+        const std::size_t buffered =
+            std::min(count, static_cast<std::size_t>(m_start.size()) - m_pos);
+        if (buffered > 0)
+            std::memcpy(into, m_start.constData() + m_pos, buffered);
+        m_pos += buffered;
+        return buffered + (buffered < count
+                               ? m_file.Read(static_cast<char*>(into) + buffered, count - buffered)
+                               : 0);
+    }
+    // Appends up to count bytes to out, growing it only as bytes arrive, so a count that
+    // the input does not hold never sizes memory. False when fewer arrived.
+    bool Append(std::vector<std::uint8_t>& out, std::uint64_t count) {
+        constexpr std::uint64_t kFirstStep = 64 * 1024;
+        while (count > 0) {
+            const auto step = static_cast<std::size_t>(
+                std::min<std::uint64_t>(count, std::max<std::uint64_t>(kFirstStep, out.size())));
+            const std::size_t old = out.size();
+            out.resize(old + step);
+            const std::size_t got = Read(out.data() + old, step);
+            out.resize(old + got);
+            if (got < step)
+                return false;
+            count -= step;
+        }
+        return true;
+    }
+    // Nothing more will come: the end of the input, or a read error.
+    bool AtEnd() const {
+        return m_pos >= static_cast<std::size_t>(m_start.size()) &&
+               (m_file.AtEnd() || m_file.Failed());
+    }
+
+private:
+    InputFile& m_file;
+    const QByteArray& m_start;
+    std::size_t m_pos;
+};
+
+std::span<const std::uint8_t> AsBytes(const std::vector<std::uint8_t>& v) {
+    return {v.data(), v.size()};
+}
+
+// The same steps over a file or a pipe, reading only what the layout needs. A regular
+// file's size bounds every count before anything is sized by it, and its samples go
+// straight into the record; a pipe's bytes are collected as they arrive instead. Bytes
+// after the last item are not read.
+FileResult ReadFromInput(InputFile& file, CDataloggerDoc& doc) {
     CDataloggerDoc fresh;
     // The header text and block sit within the first few hundred bytes of any data file.
-    const QByteArray start = file.read(4096);
+    QByteArray start(4096, Qt::Uninitialized);
+    start.resize(static_cast<qsizetype>(file.Read(start.data(), 4096)));
+    // A named pipe that no program writes to ends at once, before a single byte.
+    if (start.isEmpty() && !file.IsRegular() && !file.Failed())
+        return FileResult::Failure(FileStatus::IoError,
+                                   QStringLiteral("nothing arrived; no program writes to it"));
     ByteReader head(AsBytes(start));
     FileResult r = ReadPreamble(head, fresh);
     if (!r.ok)
         return r;
-    const auto afterHeader = static_cast<qint64>(head.Offset());
-    if (r = CheckCounts(fresh, static_cast<std::uint64_t>(size - afterHeader)); !r.ok)
+    const std::uint64_t afterHeader = head.Offset();
+    const std::uint64_t room = !file.IsRegular()           ? UINT64_MAX
+                               : file.Size() > afterHeader ? file.Size() - afterHeader
+                                                           : 0;
+    if (r = CheckCounts(fresh, room); !r.ok)
         return r;
-    fresh.AllocateArrays();
+    Stream in(file, start, afterHeader);
 
-    const auto segmentBytes = static_cast<qint64>(SegmentBytes(fresh));
-    if (!file.seek(afterHeader))
+    std::vector<std::uint8_t> segments;
+    if (!in.Append(segments, SegmentBytes(fresh)))
         return EndsEarly("the segment records");
-    const QByteArray segments = file.read(segmentBytes);
-    if (segments.size() != segmentBytes)
-        return EndsEarly("the segment records");
+    const std::uint64_t sampleBytes = SampleBytes(fresh);
+    const bool direct = file.IsRegular() && std::endian::native == std::endian::little;
+    std::vector<std::uint8_t> samples;
+    if (!direct && !in.Append(samples, sampleBytes))
+        return EndsEarly("the samples");
+    fresh.AllocateArrays();
     ByteReader segmentReader(AsBytes(segments));
     if (r = ReadSegments(segmentReader, fresh); !r.ok)
         return r;
-
-    const auto sampleBytes = static_cast<qint64>(SampleBytes(fresh));
-    if constexpr (std::endian::native == std::endian::little) {
-        char* into = reinterpret_cast<char*>(fresh.m_values.data());
-        for (qint64 done = 0; done < sampleBytes;) {
-            const qint64 got = file.read(into + done, sampleBytes - done);
-            if (got <= 0)
-                return EndsEarly("the samples");
-            done += got;
-        }
-    } else {
-        const QByteArray raw = file.read(sampleBytes);
-        if (raw.size() != sampleBytes)
+    if (direct) {
+        auto* into = reinterpret_cast<char*>(fresh.m_values.data());
+        if (in.Read(into, static_cast<std::size_t>(sampleBytes)) != sampleBytes)
             return EndsEarly("the samples");
-        StoreSamples(AsBytes(raw), fresh.m_values);
+    } else {
+        StoreSamples(AsBytes(samples), fresh.m_values);
     }
 
-    const QByteArray rest = file.readAll();
-    ByteReader restReader(AsBytes(rest));
-    if (r = ReadRest(restReader, fresh); !r.ok)
+    // The channel records and graph settings are a few hundred bytes; more is read only
+    // while they still run on.
+    std::vector<std::uint8_t> rest;
+    for (std::uint64_t want = 4096;; want *= 2) {
+        in.Append(rest, want - rest.size());
+        ByteReader restReader(AsBytes(rest));
+        bool truncated = false;
+        r = ReadRest(restReader, fresh, truncated);
+        if (!truncated || in.AtEnd())
+            break;
+    }
+    if (!r.ok)
         return r;
     return Adopt(fresh, doc);
 }
@@ -236,18 +305,27 @@ FileResult ReadFromFile(QFile& file, CDataloggerDoc& doc) {
 } // namespace
 
 FileResult LoadDataFile(const QString& path, CDataloggerDoc& doc) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    return LoadDataFile(QFile::encodeName(path), path, doc);
+}
+
+FileResult LoadDataFile(const QByteArray& nativePath, const QString& shownPath,
+                        CDataloggerDoc& doc) {
+    InputFile file;
+    if (!file.Open(nativePath))
         return FileResult::Failure(
             FileStatus::IoError,
-            QStringLiteral("Cannot open the data file \"%1\": %2").arg(path, file.errorString()));
-    FileResult r = ReadFromFile(file, doc);
-    if (file.error() != QFileDevice::NoError)
+            QStringLiteral("Cannot open the data file \"%1\": %2").arg(shownPath, file.Error()));
+    FileResult r = ReadFromInput(file, doc);
+    if (file.Failed())
         return FileResult::Failure(
             FileStatus::IoError,
-            QStringLiteral("Cannot read the data file \"%1\": %2").arg(path, file.errorString()));
+            QStringLiteral("Cannot read the data file \"%1\": %2").arg(shownPath, file.Error()));
+    if (r.status == FileStatus::IoError)
+        r.message =
+            QStringLiteral("Cannot read the data file \"%1\": %2").arg(shownPath, r.message);
     if (r.status == FileStatus::Damaged)
-        r.message = QStringLiteral("The data file \"%1\" is damaged: %2.").arg(path, r.message);
+        r.message =
+            QStringLiteral("The data file \"%1\" is damaged: %2.").arg(shownPath, r.message);
     return r;
 }
 

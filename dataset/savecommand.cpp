@@ -57,7 +57,11 @@ FileResult SaveDataset(CDataloggerDoc& doc, const QString& basePath) {
         return writeFailed(text, r);
     if (FileResult r = WriteDataFile(doc, data.Device()); !r.ok)
         return writeFailed(data, r);
-    // The data file first: if the export then fails, the dataset itself is safe.
+    // Both on disk before either replaces its target, so a disk that fills late keeps
+    // both older files. The data file is renamed first: the dataset itself is then safe.
+    for (AtomicFile* file : {&data, &text})
+        if (FileResult r = file->Finish(); !r.ok)
+            return r;
     if (FileResult r = data.Commit(); !r.ok)
         return r;
     doc.m_saved = true;

@@ -41,6 +41,16 @@ void SetFamily590Alarms(InstrumentRecord& r, std::uint8_t bits) {
     r.alarmEnabled[1][1] = (bits >> 3) & 1;
 }
 
+// The unit byte picks a unit name of the model; one the model does not list is unusable.
+bool NamesAUnit(const ModelInfo& model, int channels, std::uint8_t unit) {
+    if (unit >= kMaxUnits)
+        return false;
+    for (int c = 0; c < channels; ++c)
+        if (model.channels.units[c][unit].isEmpty())
+            return false;
+    return true;
+}
+
 constexpr float kRangeFactors[4] = {0.1f, 1.0f, 10.0f, 100.0f};
 
 } // namespace
@@ -111,10 +121,14 @@ DecodedHeader DecodeHeader(std::span<const std::uint8_t> b, InstrumentRecord& r,
         SetStart(h, b, 10, d.firstSample);
         break;
     case SampleEncoding::Segmented: {
+        const int channels = r.channelCount > 0 ? r.channelCount : model->channels.channelCount;
+        if (!NamesAUnit(*model, 4, b[6])) {
+            d.status = DecodeStatus::BadIndex;
+            return d;
+        }
         d.firstBlock = 1;
         for (int c = 0; c < 4; ++c)
             r.unitIndex[c] = b[6];
-        const int channels = r.channelCount > 0 ? r.channelCount : model->channels.channelCount;
         h.setChannelCount(static_cast<std::uint8_t>(channels));
         const std::uint16_t segments = U16(b, 1);
         h.setSegmentCount(segments);

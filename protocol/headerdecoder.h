@@ -15,6 +15,7 @@ enum class DecodeStatus {
     NoData,       // the logger reports an empty memory
     TooShort,     // the answer is shorter than its model's header layout
     UnknownModel, // the record's model is not in the catalogue
+    BadIndex,     // a field that picks from a table names no entry of it
 };
 
 struct DecodedHeader {

@@ -206,6 +206,7 @@ void LoggerSession::OnHeaderAnswer() {
         return;
     case DecodeStatus::TooShort:
     case DecodeStatus::UnknownModel:
+    case DecodeStatus::BadIndex:
         EndDownload(DownloadOutcome::BadHeader, kBadHeaderText, MessageIcon::Warning);
         return;
     }

@@ -48,6 +48,71 @@ inline constexpr int kDlgColdChainSettings = 179;
 
 // Main frame, data window, document commands, menus and the progress window.
 namespace mainframe {
+// Resources bound at start-up.
+inline constexpr int kMenuMain = 128;     // main menu, accelerators, tool bar
+inline constexpr int kMenuDocument = 129; // document menu
+inline constexpr int kDlgAbout = 100;
+inline constexpr int kDlgProgress = 165;
+inline constexpr int kDlgTabBar = 139;
+inline constexpr int kMenuContextNoSettings = 171; // W2 and W4
+inline constexpr int kMenuContext = 174;
+
+// Framework commands.
+inline constexpr int kCmdNew = 57600;
+inline constexpr int kCmdOpen = 57601;
+inline constexpr int kCmdClose = 57602;
+inline constexpr int kCmdFileSave = 57603;
+inline constexpr int kCmdPrintSetup = 57606;
+inline constexpr int kCmdPrint = 57607;
+inline constexpr int kCmdPrintPreviewFramework = 57609;
+inline constexpr int kCmdUndo = 57643;
+inline constexpr int kCmdCut = 57635;
+inline constexpr int kCmdCopy = 57634;
+inline constexpr int kCmdPaste = 57637;
+inline constexpr int kCmdNewWindow = 57648;
+inline constexpr int kCmdCascade = 57650;
+inline constexpr int kCmdTile = 57651;
+inline constexpr int kCmdExit = 57665;
+inline constexpr int kCmdAbout = 57664;
+inline constexpr int kCmdNextPane = 57680;
+inline constexpr int kCmdPrevPane = 57681;
+inline constexpr int kCmdToolBar = 59392;
+inline constexpr int kCmdStatusBar = 59393;
+inline constexpr int kCmdSegmentList = 796;
+
+// Tool bar placeholders that carry the file list label and the segment list.
+inline constexpr int kToolFileListSlot = 797;
+inline constexpr int kToolSegmentSlot = 795;
+inline constexpr int kFileListWidth = 60;
+inline constexpr int kSegmentListWidth = 200;
+inline constexpr int kToolImageSize = 28;
+inline constexpr int kBmpToolHot = 169;
+inline constexpr int kBmpToolNormal = 170;
+inline constexpr int kSettingsImageEnabled = 3;
+inline constexpr int kSettingsImageDisabled = 7; // past the six images: no picture
+
+// Controls.
+inline constexpr int kCtlToolBar = 0xE800;
+inline constexpr int kCtlStatusBar = 59393;
+inline constexpr int kCtlInstrumentPane = 123;
+inline constexpr int kCtlTree = 1058;
+inline constexpr int kCtlFileListLabel = 200;
+inline constexpr int kCtlSegmentList = 796;
+inline constexpr int kCtlTabStrip = 1000;
+inline constexpr int kCtlProgressBar = 1071;
+inline constexpr int kIconInstrumentPage = 173;
+inline constexpr int kTreeIconWidth = 30;
+inline constexpr int kTreeIconHeight = 33;
+inline constexpr int kPaneWidth = 230;
+inline constexpr int kPaneHeight = 260;
+
+// The data window: the tab switch across several windows of one document.
+inline constexpr int kTimerTabSwitch = 1;
+inline constexpr int kTabSwitchPeriodMs = 50;
+inline constexpr int kViewBottomGap = 20; // the view stops this short of the display area
+inline constexpr int kViewExtraWidth = 5;
+
+inline constexpr int kRecentFileCount = 4;
 } // namespace mainframe
 
 // Summary and data list views, printing.

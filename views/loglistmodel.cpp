@@ -1,5 +1,6 @@
 #include "loglistmodel.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace qdl {
@@ -24,6 +25,7 @@ void CLogListModel::SetCells(std::unique_ptr<ListCells> cells) {
         beginResetModel();
     m_cells = std::move(cells);
     if (!sameShape) {
+        m_first = 0;
         endResetModel();
         return;
     }
@@ -39,8 +41,33 @@ void CLogListModel::SetHeaders(const QStringList& headers) {
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
+int CLogListModel::TotalRows() const {
+    return RowsOf(m_cells.get());
+}
+
+void CLogListModel::MoveWindow(int first) {
+    const int rows = rowCount();
+    first = std::clamp(first, 0, TotalRows() - rows);
+    const int shift = first - m_first;
+    if (shift == 0)
+        return;
+    // A layout change rather than a reset, so the view's current row, selection and
+    // anchor follow their samples instead of staying on the same window row.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& i : before) {
+        const int row = i.row() - shift;
+        after.append(row >= 0 && row < rows ? index(row, i.column()) : QModelIndex());
+    }
+    m_first = first;
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 int CLogListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : RowsOf(m_cells.get());
+    return parent.isValid() ? 0 : std::min(RowsOf(m_cells.get()), kWindowRows);
 }
 
 int CLogListModel::columnCount(const QModelIndex& parent) const {
@@ -52,7 +79,7 @@ QVariant CLogListModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return m_cells->Text(static_cast<std::uint32_t>(index.row()), index.column());
+        return m_cells->Text(static_cast<std::uint32_t>(m_first + index.row()), index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:

@@ -8,11 +8,228 @@
 #include "tablegeometry.h"
 #include "tableprinting.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPrinter>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTableView>
 
+#include <functional>
+#include <limits>
+#include <vector>
+
 namespace qdl {
+
+namespace {
+
+// Rows first..last of the segment, both included.
+struct RowSpan {
+    int first;
+    int last;
+};
+
+// The list's selection in segment rows. The selection model itself holds only rows in the
+// model's window; the selected rows and the current row that lie outside it are kept here
+// and given back when the window reaches them again.
+class CRowWindowSelection final : public QItemSelectionModel {
+public:
+    CRowWindowSelection(CLogListModel* model, QObject* parent)
+        : QItemSelectionModel(model, parent) {
+        // Connected after the base class's own handlers: the selection is read before they
+        // save it and put back after they restore what stayed in the window.
+        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this,
+                &CRowWindowSelection::Remember);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &CRowWindowSelection::Restore);
+        connect(model, &QAbstractItemModel::modelReset, this, &CRowWindowSelection::Forget);
+    }
+
+    using QItemSelectionModel::select;
+    void select(const QItemSelection& selection, SelectionFlags command) override {
+        if ((command & Clear) && !m_restoring)
+            m_outside.clear();
+        QItemSelectionModel::select(selection, command);
+    }
+
+    void reset() override {
+        Forget();
+        QItemSelectionModel::reset();
+    }
+
+    // The current row in segment rows, also while it is outside the window; -1 if none.
+    int CurrentRow() const {
+        return currentIndex().isValid() ? Window().WindowFirst() + currentIndex().row()
+                                        : m_current.row;
+    }
+
+    // Makes a row outside the window the current one; it becomes current in the selection
+    // model when the window reaches it.
+    void SetCurrentRow(int row) { m_current = {row, 0}; }
+
+    // Selects the segment rows of span alone, also where they lie outside the window.
+    void SelectRowSpan(RowSpan span) {
+        const CLogListModel& rows = Window();
+        const int first = rows.WindowFirst();
+        const int top = std::max(span.first, first);
+        const int bottom = std::min(span.last, first + rows.rowCount() - 1);
+        QItemSelection inside;
+        if (top <= bottom)
+            inside.select(rows.index(top - first, 0), rows.index(bottom - first, 0));
+        QItemSelectionModel::select(inside, ClearAndSelect | Rows);
+        m_outside = Outside(span);
+    }
+
+    const CLogListModel& Window() const { return *static_cast<const CLogListModel*>(model()); }
+
+    // The parts of span that lie outside the window.
+    std::vector<RowSpan> Outside(RowSpan span) const {
+        const int first = Window().WindowFirst();
+        const int last = first + Window().rowCount() - 1;
+        std::vector<RowSpan> parts;
+        if (span.first < first)
+            parts.push_back({span.first, std::min(span.last, first - 1)});
+        if (span.last > last)
+            parts.push_back({std::max(span.first, last + 1), span.last});
+        return parts;
+    }
+
+    void Remember() {
+        const int first = Window().WindowFirst();
+        m_moved = m_outside;
+        for (const QItemSelectionRange& r : selection())
+            m_moved.push_back({first + r.top(), first + r.bottom()});
+        if (currentIndex().isValid())
+            m_current = {first + currentIndex().row(), currentIndex().column()};
+    }
+
+    void Restore() {
+        const CLogListModel& rows = Window();
+        const int first = rows.WindowFirst();
+        const int last = first + rows.rowCount() - 1;
+        QItemSelection inside;
+        m_outside.clear();
+        for (const RowSpan& span : m_moved) {
+            const int top = std::max(span.first, first);
+            const int bottom = std::min(span.last, last);
+            if (top <= bottom)
+                inside.select(rows.index(top - first, 0), rows.index(bottom - first, 0));
+            for (const RowSpan& part : Outside(span))
+                m_outside.push_back(part);
+        }
+        m_moved.clear();
+        const QScopedValueRollback restoring(m_restoring, true);
+        QItemSelectionModel::select(inside, ClearAndSelect | Rows);
+        if (!currentIndex().isValid() && m_current.row >= first && m_current.row <= last)
+            setCurrentIndex(rows.index(m_current.row - first, m_current.column), NoUpdate);
+    }
+
+    void Forget() {
+        m_outside.clear();
+        m_moved.clear();
+        m_current = {-1, 0};
+    }
+
+    struct Cell {
+        int row;
+        int column;
+    };
+    std::vector<RowSpan> m_outside;
+    std::vector<RowSpan> m_moved;
+    Cell m_current{-1, 0};
+    bool m_restoring = false;
+};
+
+// The list's table: Ctrl+Home and Ctrl+End reach the first and last row of the segment,
+// not only of the rows its model shows now.
+class CRowWindowTable final : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        auto* rows = qobject_cast<CLogListModel*>(model());
+        auto* selection = dynamic_cast<CRowWindowSelection*>(selectionModel());
+        const bool toEnd =
+            (action == MoveHome || action == MoveEnd) && (modifiers & Qt::ControlModifier);
+        if (rows && selection && m_focusing && !currentIndex().isValid() &&
+            (selection->CurrentRow() >= 0 || rows->WindowFirst() > 0)) {
+            // Gaining the focus keeps the view where it is: the current row stays outside
+            // the window, or (none yet) the first row of the segment becomes it.
+            if (selection->CurrentRow() < 0)
+                selection->SetCurrentRow(0);
+            return {};
+        }
+        if (rows && selection) {
+            if (selection->CurrentRow() < 0)
+                // No current row yet: a key press starts at the first row of the segment.
+                rows->MoveWindow(0);
+            else if (toEnd) {
+                // The first or last cell of the segment, as the table's own keys go.
+                const bool home = action == MoveHome;
+                const int from = selection->CurrentRow();
+                rows->MoveWindow(home ? 0 : std::numeric_limits<int>::max());
+                if ((modifiers & Qt::ShiftModifier) && selectionMode() == ExtendedSelection) {
+                    // The table's own range selection starts at an anchor it holds by window
+                    // row, lost when the window moves: the range runs from the current row.
+                    const int to = home ? 0 : rows->TotalRows() - 1;
+                    selection->SelectRowSpan({std::min(from, to), std::max(from, to)});
+                    m_selected = true;
+                }
+                return rows->index(home ? 0 : rows->rowCount() - 1,
+                                   home ? 0 : rows->columnCount() - 1);
+            } else if (!currentIndex().isValid())
+                // The current row was scrolled out of the window: the keys go on from it.
+                rows->MoveWindow(selection->CurrentRow() - rows->rowCount() / 2);
+        }
+        return QTableView::moveCursor(action, modifiers);
+    }
+
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override {
+        if (m_selected) {
+            m_selected = false;
+            return QItemSelectionModel::NoUpdate;
+        }
+        return QTableView::selectionCommand(index, event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        QTableView::keyPressEvent(event);
+        // Spent even where the key left the current row where it was.
+        m_selected = false;
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        const QScopedValueRollback focusing(m_focusing, true);
+        QTableView::focusInEvent(event);
+    }
+
+    void updateGeometries() override {
+        QTableView::updateGeometries();
+        if (geometriesUpdated)
+            geometriesUpdated();
+    }
+
+public:
+    // Called whenever the table has laid out its rows and set its scroll bars.
+    std::function<void()> geometriesUpdated;
+
+    void selectAll() override {
+        if (auto* rows = dynamic_cast<CRowWindowSelection*>(selectionModel());
+            rows && selectionMode() == ExtendedSelection)
+            rows->SelectRowSpan({0, rows->Window().TotalRows() - 1});
+        else
+            QTableView::selectAll();
+    }
+
+private:
+    bool m_focusing = false;
+    // The last cursor move made the selection itself.
+    mutable bool m_selected = false;
+};
+
+} // namespace
 
 CLOGListView::CLOGListView(ViewDocument doc, QWidget* parent) : CDataView(doc, parent) {
     setObjectName(QStringLiteral("dataListView"));
@@ -21,9 +238,21 @@ CLOGListView::CLOGListView(ViewDocument doc, QWidget* parent) : CDataView(doc, p
 void CLOGListView::CreateList() {
     const QSize screen = ScreenSize();
     m_model = new CLogListModel(this);
-    m_list = new QTableView(this);
+    auto* table = new CRowWindowTable(this);
+    // The table's scroll bar range and page step change together only here.
+    table->geometriesUpdated = [this] { SyncRowBar(); };
+    m_list = table;
     m_list->setObjectName(QString::number(ids::tables::kListControl));
     m_list->setModel(m_model);
+    // Replaces the table's own selection model, which the table leaves to its parent.
+    QItemSelectionModel* plain = m_list->selectionModel();
+    m_list->setSelectionModel(new CRowWindowSelection(m_model, m_list));
+    delete plain;
+    // A current row coming back into the window must not scroll the list to it.
+    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, m_list,
+            [list = m_list] { list->setAutoScroll(false); });
+    connect(m_model, &QAbstractItemModel::layoutChanged, m_list,
+            [list = m_list] { list->setAutoScroll(true); });
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setShowGrid(true);
@@ -52,7 +281,84 @@ void CLOGListView::CreateList() {
     const QStringList& headers = m_model->Headers();
     for (int k = 0; k < headers.size(); ++k)
         m_list->setColumnWidth(k, ListColumnWidth(k, static_cast<int>(headers[k].size()), screen));
+
+    // The row scroll bar lies over the list's own, in its place, and shows when it does.
+    QScrollBar* own = m_list->verticalScrollBar();
+    m_rows = new QScrollBar(Qt::Vertical, own->parentWidget());
+    m_rows->setObjectName(QStringLiteral("rowScrollBar"));
+    own->installEventFilter(this);
+    connect(own, &QScrollBar::valueChanged, this, &CLOGListView::OnListScrolled);
+    connect(own, &QScrollBar::rangeChanged, this, &CLOGListView::SyncRowBar);
+    connect(m_rows, &QScrollBar::valueChanged, this, &CLOGListView::OnRowBarMoved);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &CLOGListView::SyncRowBar);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CLOGListView::SyncRowBar);
+    SyncRowBar();
+    PlaceRowBar();
     m_list->show();
+}
+
+void CLOGListView::KeepWindowAround(int top) {
+    const int window = m_model->rowCount();
+    const int visible = m_list->verticalScrollBar()->pageStep();
+    const int margin = window / 4;
+    const int at = top - m_model->WindowFirst();
+    if (at >= margin && at + visible <= window - margin)
+        return;
+    m_model->MoveWindow(top - (window - visible) / 2);
+    m_list->verticalScrollBar()->setValue(top - m_model->WindowFirst());
+}
+
+void CLOGListView::OnListScrolled() {
+    if (m_syncing)
+        return;
+    const QScopedValueRollback guard(m_syncing, true);
+    KeepWindowAround(m_model->WindowFirst() + m_list->verticalScrollBar()->value());
+    m_rows->setValue(m_model->WindowFirst() + m_list->verticalScrollBar()->value());
+}
+
+void CLOGListView::OnRowBarMoved(int top) {
+    if (m_syncing)
+        return;
+    const QScopedValueRollback guard(m_syncing, true);
+    KeepWindowAround(top);
+    m_list->verticalScrollBar()->setValue(top - m_model->WindowFirst());
+    // The list stops at its last full page, the row bar with it.
+    m_rows->setValue(m_model->WindowFirst() + m_list->verticalScrollBar()->value());
+}
+
+void CLOGListView::SyncRowBar() {
+    if (!m_rows || m_syncing)
+        return;
+    const QScopedValueRollback guard(m_syncing, true);
+    const QScrollBar* own = m_list->verticalScrollBar();
+    const int hidden = m_model->TotalRows() - m_model->rowCount();
+    m_rows->setRange(0, own->maximum() + hidden);
+    m_rows->setPageStep(own->pageStep());
+    m_rows->setSingleStep(own->singleStep());
+    m_rows->setValue(m_model->WindowFirst() + own->value());
+}
+
+void CLOGListView::PlaceRowBar() {
+    const QScrollBar* own = m_list->verticalScrollBar();
+    m_rows->setGeometry(own->geometry());
+    m_rows->setVisible(!own->isHidden());
+    m_rows->raise();
+}
+
+bool CLOGListView::eventFilter(QObject* watched, QEvent* event) {
+    if (m_list && watched == m_list->verticalScrollBar()) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            PlaceRowBar();
+            break;
+        default:
+            break;
+        }
+    }
+    return CDataView::eventFilter(watched, event);
 }
 
 void CLOGListView::Draw() {

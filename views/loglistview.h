@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+class QScrollBar;
 class QTableView;
 
 namespace qdl {
@@ -22,20 +23,32 @@ public:
 
     // Null until the dataset first had samples to show.
     QTableView* List() const { return m_list; }
+    // The scroll bar the user sees: it spans every row of the segment, while the list's
+    // own (under it) spans only the rows its model shows now.
+    QScrollBar* RowScrollBar() const { return m_rows; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Brings the list in step with the document: created with its columns, headers and
     // font the first time there are samples, then sized and given the current row count.
     void Draw();
     void CreateList();
+    // Keeps the row window around the top visible row, and the two scroll bars in step.
+    void OnListScrolled();
+    void OnRowBarMoved(int top);
+    void KeepWindowAround(int top);
+    void SyncRowBar();
+    void PlaceRowBar();
 
     QTableView* m_list = nullptr;
     CLogListModel* m_model = nullptr;
+    QScrollBar* m_rows = nullptr;
+    bool m_syncing = false;
     bool m_painted = false;
 };
 

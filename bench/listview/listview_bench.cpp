@@ -102,10 +102,10 @@ ViewCosts MeasureView(CDataloggerDoc& doc) {
         view.show();
         benchmark::DoNotOptimize(view.grab());
         const double t1 = CpuNow();
-        view.List()->scrollToBottom();
+        view.RowScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
         benchmark::DoNotOptimize(view.grab());
         const double t2 = CpuNow();
-        view.List()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        view.RowScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
         benchmark::DoNotOptimize(view.grab());
         const double t3 = CpuNow();
         best.open = std::min(best.open, t1 - t0);

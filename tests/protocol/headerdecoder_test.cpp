@@ -175,6 +175,31 @@ TEST(DecodeHeader, SegmentedModelsCarryNoStartAndFirstBlockIsOne) {
     }
 }
 
+// The unit byte of W2/W4 picks one of the model's unit names ("°C", "°F", "K"); any other
+// value makes the answer unusable and leaves the record's units alone.
+TEST(DecodeHeader, SegmentedUnitByteMustNameAUnit) {
+    const struct {
+        std::uint8_t unit;
+        DecodeStatus status;
+    } rows[] = {
+        {0, DecodeStatus::Ok},       {2, DecodeStatus::Ok},       {3, DecodeStatus::BadIndex},
+        {4, DecodeStatus::BadIndex}, {5, DecodeStatus::BadIndex}, {0xFF, DecodeStatus::BadIndex},
+    };
+    for (const char* code : {"W2", "W4"}) {
+        for (const auto& row : rows) {
+            InstrumentRecord r = Opened(code);
+            r.unitIndex.fill(1);
+            Bytes a(7);
+            a.u8(0, 0xF3).u16(1, 1).u24(3, 10 + 4 * r.channelCount).u8(6, row.unit);
+            EXPECT_EQ(DecodeHeader(a.get(), r, 256).status, row.status)
+                << code << " unit " << int(row.unit);
+            if (row.status != DecodeStatus::Ok) {
+                EXPECT_EQ(r.unitIndex[0], 1) << code;
+            }
+        }
+    }
+}
+
 TEST(DecodeHeader, EmptyShortAndUnknown) {
     struct Row {
         const char* code;

@@ -196,6 +196,22 @@ INSTANTIATE_TEST_SUITE_P(
                                  MessageIcon::Warning, DownloadOutcome::BadHeader}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A W4 header whose unit byte names no unit: the answer is unusable, no block is asked for.
+TEST(Exchange, HeaderWithAUnitByteThatNamesNoUnitEndsTheDownload) {
+    SessionRig rig(QStringLiteral("W4"));
+    rig.session.OnReadData();
+    Bytes header = HeaderAnswer(*rig.record.Model(), 1000);
+    rig.Deliver(StatusAnswer(static_cast<std::uint8_t>(header.size()), 256));
+    header[6] = 0xFF;
+    rig.Deliver(header);
+    rig.clock.Advance(100000);
+    ASSERT_EQ(rig.messages.shown.size(), 1u);
+    EXPECT_EQ(rig.messages.shown[0].first,
+              QStringLiteral("The logger's header answer is not valid!"));
+    EXPECT_EQ(rig.documents.finished, std::vector{DownloadOutcome::BadHeader});
+    EXPECT_EQ(rig.port.frames.size(), 1u) << "only the status request";
+}
+
 TEST(Exchange, PortNotOpenEndsTheDownloadAtOnce) {
     SessionRig rig(QStringLiteral("K63"));
     rig.port.open = false;

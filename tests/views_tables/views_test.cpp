@@ -16,7 +16,11 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace qdl {
 namespace {
@@ -128,6 +132,158 @@ TEST(ListView, EmptyDocumentShowsAnEmptyView) {
     view.OnUpdate();
     ASSERT_NE(view.List(), nullptr);
     EXPECT_EQ(view.List()->model()->rowCount(), 5);
+}
+
+// A segment longer than the rows the list's model shows at a time.
+class LongSegmentList : public ::testing::Test {
+protected:
+    static constexpr int kRows = 100000;
+
+    void SetUp() override {
+        doc = testing::MakeDoc(QStringLiteral("W4_00003"), 4,
+                               {{5, 10}, {kRows, 1, {2015, 7, 2, 22, 22, 0}}});
+        doc.m_currentSegment = 1;
+        view = std::make_unique<CLOGListView>(ViewDocument{&doc}, nullptr);
+        view->resize(900, 500);
+        view->show();
+        QApplication::processEvents(); // laid out as the user sees it
+        list = view->List();
+        bar = view->RowScrollBar();
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(bar, nullptr);
+    }
+
+    // The sample number of a window row, as the list shows it.
+    int Number(int row) const { return Cell(*list, row, 0).toInt(); }
+    int TopNumber() const { return Number(list->rowAt(0)); }
+    int CurrentNumber() const { return Number(list->currentIndex().row()); }
+    bool Shown(int row) const {
+        return list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0)));
+    }
+    QList<int> SelectedNumbers() const {
+        QList<int> numbers;
+        for (const QModelIndex& i : list->selectionModel()->selectedRows())
+            numbers.append(Number(i.row()));
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(list, static_cast<Qt::Key>(key), modifiers);
+    }
+
+    CDataloggerDoc doc;
+    std::unique_ptr<CLOGListView> view;
+    QTableView* list = nullptr;
+    QScrollBar* bar = nullptr;
+};
+
+TEST_F(LongSegmentList, TheScrollBarReachesEveryRow) {
+    // The window's moves are layout changes that Qt's model rules accept.
+    QAbstractItemModelTester tester(list->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_LE(list->model()->rowCount(), 16384);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->geometry(), list->verticalScrollBar()->geometry());
+    EXPECT_EQ(bar->maximum() + bar->pageStep(), kRows);
+    for (int top : {0, 50000, 12000, 99000, 3, 0}) {
+        bar->setValue(top);
+        EXPECT_EQ(TopNumber(), top + 1) << top;
+    }
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_TRUE(Shown(list->model()->rowCount() - 1));
+    EXPECT_EQ(Number(list->model()->rowCount() - 1), kRows);
+    // The wheel and the list's own scrolling move the row bar with them.
+    bar->setValue(40000);
+    list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(bar->value(), 40000 + list->verticalScrollBar()->pageStep());
+    EXPECT_EQ(TopNumber(), bar->value() + 1);
+}
+
+TEST_F(LongSegmentList, KeysMoveOverTheWholeSegment) {
+    // Gaining the focus leaves the view where it is, as Qt's table does (the current row,
+    // the first one, lies out of sight); the keys go on from the current row.
+    bar->setValue(60000);
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(list, &focus);
+    EXPECT_EQ(TopNumber(), 60001);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(CurrentNumber(), 2);
+    EXPECT_TRUE(Shown(list->currentIndex().row()));
+    EXPECT_EQ(SelectedNumbers(), QList<int>{2});
+    // Ctrl moves the current row only: row 2 stays selected, out of sight and back.
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(CurrentNumber(), kRows);
+    EXPECT_TRUE(SelectedNumbers().isEmpty());
+    EXPECT_EQ(bar->value(), bar->maximum());
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(CurrentNumber(), 1);
+    EXPECT_EQ(SelectedNumbers(), QList<int>{2});
+    EXPECT_EQ(bar->value(), 0);
+    // Shift+Ctrl+End selects from the current row to the last, the rows between included.
+    Key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(CurrentNumber(), kRows);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), list->model()->rowCount());
+    for (int top : {50000, 0}) {
+        bar->setValue(top);
+        EXPECT_TRUE(list->selectionModel()->isRowSelected(list->rowAt(0))) << top;
+    }
+    EXPECT_EQ(SelectedNumbers().front(), 1);
+    // Again at the last row (no move): the next click still selects.
+    Key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    Key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    const int middle = list->rowAt(list->viewport()->height() / 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(middle, 1)).center());
+    EXPECT_EQ(SelectedNumbers(), QList<int>{Number(middle)});
+    Key(Qt::Key_Home, Qt::ControlModifier);
+
+    // Page by page past the first window: the current row follows on and stays in sight.
+    int previous = CurrentNumber();
+    while (bar->value() < 20000) {
+        Key(Qt::Key_PageDown);
+        ASSERT_GT(CurrentNumber(), previous);
+        ASSERT_TRUE(Shown(list->currentIndex().row()));
+        previous = CurrentNumber();
+    }
+    EXPECT_EQ(SelectedNumbers(), QList<int>{previous});
+
+    // Scrolled far from the current row, the keys go on from it.
+    bar->setValue(70000);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(CurrentNumber(), previous + 1);
+    EXPECT_TRUE(Shown(list->currentIndex().row()));
+    EXPECT_EQ(SelectedNumbers(), QList<int>{previous + 1});
+}
+
+TEST_F(LongSegmentList, SelectionStaysWithItsRowsWhileScrolling) {
+    bar->setValue(30000);
+    const QRect first = list->visualRect(list->model()->index(list->rowAt(0) + 2, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(CurrentNumber(), 30003);
+    const QRect last = list->visualRect(list->model()->index(list->rowAt(0) + 6, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, last.center());
+    const QList<int> picked{30003, 30004, 30005, 30006, 30007};
+    EXPECT_EQ(SelectedNumbers(), picked);
+
+    // Away (the rows leave the model's window) and back: the same rows, the same current.
+    bar->setValue(90000);
+    EXPECT_TRUE(SelectedNumbers().isEmpty());
+    bar->setValue(30000);
+    EXPECT_EQ(SelectedNumbers(), picked);
+    EXPECT_EQ(CurrentNumber(), 30007);
+
+    // Ctrl+A selects every row, also those not in the window; a click selects one again.
+    Key(Qt::Key_A, Qt::ControlModifier);
+    for (int top : {0, bar->maximum()}) {
+        bar->setValue(top);
+        EXPECT_TRUE(list->selectionModel()->isRowSelected(list->rowAt(0))) << top;
+    }
+    const int middle = list->rowAt(list->viewport()->height() / 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(middle, 1)).center());
+    EXPECT_EQ(SelectedNumbers(), QList<int>{Number(middle)});
+    bar->setValue(0);
+    EXPECT_TRUE(SelectedNumbers().isEmpty());
 }
 
 TEST(ListView, PrintsSeventyFiveRowsAPage) {

@@ -1,0 +1,57 @@
+// One open dataset of the program: the record, its graph working state, where it was
+// loaded from or saved to, and the windows that show it.
+#pragma once
+
+#include "dataloggerdoc.h"
+#include "dataview.h"
+#include "graphstate.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace qdl {
+
+class CTabFrame;
+
+class DataDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit DataDocument(int untitledNumber, QObject* parent = nullptr);
+
+    CDataloggerDoc& Data() { return m_data; }
+    const CDataloggerDoc& Data() const { return m_data; }
+    GraphState& Graph() { return m_graph; }
+    ViewDocument ViewData() { return {&m_data, &m_graph}; }
+
+    // The file the document was loaded from or last saved to by the framework's save;
+    // empty for a download.
+    const QString& Path() const { return m_path; }
+    void SetPath(const QString& path);
+    // The file name, or "Datalogger" and a number for a document without a file.
+    QString Title() const;
+
+    // The windows showing the document, in the order they were opened.
+    QList<CTabFrame*> Frames() const;
+    void AddFrame(CTabFrame* frame);
+    void RemoveFrame(CTabFrame* frame);
+
+    // Tells every view of every window that the record changed.
+    void UpdateAllViews();
+
+    // Neither loaded from a file nor saved: closing asks whether to save it.
+    bool NeedsSavePrompt() const { return !m_data.m_openedFromFile && !m_data.m_saved; }
+
+signals:
+    void titleChanged();
+
+private:
+    CDataloggerDoc m_data;
+    GraphState m_graph;
+    QString m_path;
+    int m_untitledNumber;
+    QList<QPointer<CTabFrame>> m_frames;
+};
+
+} // namespace qdl

@@ -1,0 +1,26 @@
+# The Datalogger program: its windows as a library the tests link, and the executable.
+add_library(qdl_app STATIC
+    commandrules.cpp
+    datadocument.cpp
+    doctemplate.cpp
+    images.cpp
+    mainframe.cpp
+    mainframedocs.cpp
+    mainframeinstruments.cpp
+    progressdlg.cpp
+    recentfiles.cpp
+    segmentlist.cpp
+    tablayout.cpp
+    tabframe.cpp
+    userprompts.cpp
+)
+target_include_directories(qdl_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(qdl_app PUBLIC qdl_views qdl_protocol qdl_discovery qdl_transport qdl_config
+                      qdl_sim qdl_ids Qt6::Widgets Qt6::PrintSupport)
+# The settings dialogs, when their library is there.
+if(TARGET qdl_settingsdialogs)
+    target_link_libraries(qdl_app PUBLIC qdl_settingsdialogs)
+endif()
+
+add_executable(Datalogger main.cpp)
+target_link_libraries(Datalogger PRIVATE qdl_app)

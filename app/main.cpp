@@ -1,0 +1,52 @@
+// Datalogger: start-up. Settings live in the per-user config folder; with --demo the
+// emulated loggers of every model stand in for hardware.
+#include "demologgers.h"
+#include "mainframe.h"
+#include "sysfsscan.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <memory>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Datalogger"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quorvane Datalogger"));
+    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Quorvane Datalogger"));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("demo"),
+                      QStringLiteral("Show emulated loggers of every model instead of hardware; "
+                                     "the Demo menu unplugs and plugs them.")});
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A data file to open."),
+                                 QStringLiteral("[file]"));
+    parser.process(app);
+
+    std::unique_ptr<qdl::sim::DemoLoggers> demo;
+    if (parser.isSet(QStringLiteral("demo"))) {
+        qdl::sim::DemoOptions options;
+        options.pacing = true; // answers at the line speed, so the progress is visible
+        demo = std::make_unique<qdl::sim::DemoLoggers>(options);
+        if (!demo->IsValid()) {
+            QMessageBox::critical(nullptr, QStringLiteral("Quorvane Datalogger"),
+                                  QStringLiteral("The demo loggers could not be started: ") +
+                                      demo->ErrorText());
+            return 1;
+        }
+    }
+
+    qdl::CMainFrame::Options options;
+    options.sysfsRoot = demo ? demo->SysfsRoot() : qdl::SysfsRoot();
+    options.demo = demo.get();
+    auto frame = std::make_unique<qdl::CMainFrame>(std::move(options));
+    frame->show();
+    // A bad file shows its reason and opens no window; the program stays up.
+    for (const QString& file : parser.positionalArguments())
+        frame->OpenDocumentFile(file);
+    const int result = app.exec();
+    frame.reset(); // before the demo loggers it talks to
+    return result;
+}

@@ -1,0 +1,249 @@
+// The main frame's documents: opening, new windows, saving and the closing questions.
+#include "mainframe.h"
+
+#include "datafile.h"
+#include "ids.h"
+#include "loggersession.h"
+#include "recentfiles.h"
+#include "savecommand.h"
+#include "segmentlist.h"
+#include "tabframe.h"
+#include "userprompts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+
+namespace qdl {
+
+using namespace ids::mainframe;
+
+namespace {
+
+const QString kDataFileFilter = QStringLiteral("Datalogger Files (*.AsmData)");
+const QString kSaveFilter = QStringLiteral("DataLogger Files(*.AsmData *.xls)");
+
+QString SaveQuestion(const DataDocument& doc) {
+    return QStringLiteral("Do you want to save the ") + doc.Data().m_instrumentName +
+           QStringLiteral(" data before closing?");
+}
+
+} // namespace
+
+DataDocument* CMainFrame::ActiveDocument() const {
+    CTabFrame* frame = ActiveFrame();
+    return frame ? &frame->Document() : nullptr;
+}
+
+CTabFrame* CMainFrame::ActiveFrame() const {
+    QMdiSubWindow* window = m_mdi->activeSubWindow();
+    if (!window)
+        window = m_mdi->currentSubWindow();
+    return window ? qobject_cast<CTabFrame*>(window->widget()) : nullptr;
+}
+
+DataTab CMainFrame::FirstTab() const {
+    // The tab last used in the oldest open document.
+    const DataDocument* first = m_template.First();
+    const int tab = first ? first->Data().m_activeTab : 0;
+    return tab >= 0 && tab <= 2 ? static_cast<DataTab>(tab) : DataTab::Graph;
+}
+
+CTabFrame* CMainFrame::CreateFrame(DataDocument& doc, bool claimDownload) {
+    auto* frame = new CTabFrame(doc, FirstTab());
+    if (claimDownload)
+        WatchForClaim(frame);
+    frame->SetCloseGuard([this](CTabFrame* f) { return MayCloseFrame(f); });
+    QMdiSubWindow* window = m_mdi->addSubWindow(frame);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowIcon(windowIcon());
+    const auto setTitle = [window, &doc] {
+        const QList<CTabFrame*> frames = doc.Frames();
+        QString title = doc.Title();
+        const qsizetype n = frames.indexOf(qobject_cast<CTabFrame*>(window->widget()));
+        if (frames.size() > 1 && n >= 0)
+            title += QStringLiteral(":%1").arg(n + 1);
+        window->setWindowTitle(title);
+    };
+    setTitle();
+    connect(&doc, &DataDocument::titleChanged, window, setTitle);
+    DataDocument* docPtr = &doc;
+    connect(frame, &QObject::destroyed, this, [this, docPtr] { OnFrameDestroyed(docPtr); });
+    const QSize area = m_mdi->viewport()->size();
+    window->resize(std::max(360, area.width() * 3 / 4), std::max(240, area.height() * 3 / 4));
+    frame->CreateFirstView();
+    window->show();
+    m_mdi->setActiveSubWindow(window);
+    // Several windows on one document are numbered.
+    emit doc.titleChanged();
+    UpdateCommands();
+    return frame;
+}
+
+DataDocument* CMainFrame::NewDocument() {
+    DataDocument* doc = m_template.CreateDocument();
+    CreateFrame(*doc);
+    return doc;
+}
+
+CTabFrame* CMainFrame::NewWindow(DataDocument& doc) {
+    return CreateFrame(doc);
+}
+
+DataDocument* CMainFrame::OpenDocumentFile(const QString& path) {
+    if (DataDocument* open = m_template.FindByPath(path)) {
+        if (!open->Frames().isEmpty())
+            for (QMdiSubWindow* w : m_mdi->subWindowList())
+                if (w->widget() == open->Frames().front())
+                    m_mdi->setActiveSubWindow(w);
+        m_recent->Add(path);
+        return open;
+    }
+    DataDocument* doc = m_template.CreateDocument();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const FileResult result = LoadDataFile(path, doc->Data());
+    QApplication::restoreOverrideCursor();
+    if (!result.ok) {
+        // No window shows an empty dataset.
+        m_template.CloseDocument(doc);
+        m_prompts->Message(result.message, MessageIcon::Warning);
+        return nullptr;
+    }
+    // The list is filled again when the document's window becomes active.
+    m_segmentList->clear();
+    doc->Graph().ResetForSegment(doc->Data());
+    doc->SetPath(QFileInfo(path).absoluteFilePath());
+    m_recent->Add(path);
+    CreateFrame(*doc);
+    return doc;
+}
+
+void CMainFrame::OnOpenCommand() {
+    const QString path = m_prompts->OpenFileName(kDataFileFilter);
+    if (!path.isEmpty())
+        OpenDocumentFile(path);
+}
+
+SaveOutcome CMainFrame::SaveCommand(DataDocument& doc) {
+    const QString name = DefaultSaveBaseName(doc.Data().m_instrumentName, CurrentLocalTime());
+    const QString base = m_prompts->SaveFileName(name, kSaveFilter, QString());
+    if (base.isEmpty())
+        return SaveOutcome::Cancelled;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const FileResult result = SaveDataset(doc.Data(), base);
+    QApplication::restoreOverrideCursor();
+    if (!result.ok) {
+        m_prompts->Message(result.message, MessageIcon::Warning);
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Saved;
+}
+
+SaveOutcome CMainFrame::FileSave(DataDocument& doc) {
+    QString path = doc.Path();
+    if (path.isEmpty()) {
+        path = m_prompts->SaveFileName(doc.Title(), kDataFileFilter, QStringLiteral("AsmData"));
+        if (path.isEmpty())
+            return SaveOutcome::Cancelled;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const FileResult result = SaveDataFile(doc.Data(), path);
+    QApplication::restoreOverrideCursor();
+    if (!result.ok) {
+        m_prompts->Message(result.message, MessageIcon::Warning);
+        return SaveOutcome::Failed;
+    }
+    doc.SetPath(QFileInfo(path).absoluteFilePath());
+    m_recent->Add(path);
+    return SaveOutcome::Saved;
+}
+
+bool CMainFrame::AskAndSave(DataDocument& doc) {
+    if (!doc.NeedsSavePrompt() || m_closingApp)
+        return true;
+    if (!m_prompts->AskYesNo(SaveQuestion(doc)))
+        return true;
+    // A save that failed keeps the document open, so the data is not lost with it.
+    return SaveCommand(doc) != SaveOutcome::Failed;
+}
+
+bool CMainFrame::MayCloseFrame(CTabFrame* frame) {
+    DataDocument& doc = frame->Document();
+    if (doc.Frames().size() > 1 || doc.property("closeAsked").toBool())
+        return true;
+    return AskAndSave(doc);
+}
+
+bool CMainFrame::CloseDocument(DataDocument& doc) {
+    if (!AskAndSave(doc))
+        return false;
+    doc.setProperty("closeAsked", true);
+    for (QMdiSubWindow* w : m_mdi->subWindowList())
+        if (auto* frame = qobject_cast<CTabFrame*>(w->widget());
+            frame && &frame->Document() == &doc)
+            w->close();
+    return true;
+}
+
+void CMainFrame::OnFrameDestroyed(DataDocument* doc) {
+    if (!m_template.Contains(doc))
+        return;
+    if (!doc->Frames().isEmpty()) {
+        emit doc->titleChanged();
+        return;
+    }
+    // The last window closed: the document goes, and a download no longer fills it.
+    m_target.OnDocumentClosed(doc->Data());
+    doc->Data().ReleaseArrays();
+    m_template.CloseDocument(doc);
+    UpdateCommands();
+}
+
+void CMainFrame::RefillSegmentList(DataDocument* doc) {
+    m_segmentList->clear();
+    if (!doc)
+        return;
+    m_segmentList->addItems(SegmentListTexts(doc->Data()));
+    if (m_segmentList->count() > 0)
+        m_segmentList->setCurrentIndex(doc->Data().m_currentSegment);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    for (const auto& doc : m_template.Documents()) {
+        if (!doc->NeedsSavePrompt())
+            continue;
+        const bool yes = m_prompts->AskYesNo(SaveQuestion(*doc));
+        if (yes && SaveCommand(*doc) == SaveOutcome::Failed) {
+            event->ignore();
+            return;
+        }
+        m_closingApp = true;
+    }
+    m_closingApp = true;
+    m_mdi->closeAllSubWindows();
+    if (!m_mdi->subWindowList().isEmpty()) {
+        m_closingApp = false;
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            OpenDocumentFile(url.toLocalFile());
+}
+
+} // namespace qdl

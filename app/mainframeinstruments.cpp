@@ -1,0 +1,280 @@
+// The main frame as host of discovery and of the logger session: the tree, its context
+// menu, the download and settings commands, and the documents a download fills.
+#include "mainframe.h"
+
+#include "commandrules.h"
+#include "comportadapter.h"
+#include "demologgers.h"
+#include "devicewatcher.h"
+#include "ids.h"
+#include "images.h"
+#include "instrumentdiscovery.h"
+#include "loggersession.h"
+#include "portlink.h"
+#include "progressdlg.h"
+#include "qttimerhost.h"
+#include "recentfiles.h"
+#include "tabframe.h"
+#include "userprompts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeWidget>
+#include <memory>
+
+#if __has_include("settingsdialog.h")
+#include "settingsdialog.h"
+#define QDL_HAS_SETTINGS_DIALOG 1
+#endif
+
+namespace qdl {
+
+using namespace ids;
+using namespace ids::mainframe;
+
+CMainFrame::~CMainFrame() {
+    // The data windows go first, while the documents and the session they tell are alive.
+    disconnect(m_mdi, nullptr, this, nullptr);
+    m_closingApp = true;
+    // Closed windows wait for their deferred deletion; they go now as well.
+    for (QMdiSubWindow* window : m_mdi->findChildren<QMdiSubWindow*>())
+        delete window;
+    // Panes and bars report their hiding while the window goes; nothing is left to tell.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->blockSignals(true);
+    // No reader callback or timer may reach the session once it starts going.
+    if (m_watcher)
+        m_watcher->Stop();
+    if (m_link)
+        m_link->Close();
+    m_timers.reset();
+}
+
+void CMainFrame::StartInstruments() {
+    m_link = std::make_unique<PortLink>();
+    // Chunks arrive on the event-loop thread, where the session runs.
+    m_link->SetReceiver(
+        [this](std::span<const std::uint8_t> chunk) { m_session->OnReceive(chunk); });
+    // A hang-up of the line is news of an unplugged logger, as the device watcher's is.
+    m_link->SetHangUp([this] {
+        m_session->OnDeviceRemoval();
+        UpdateCommands();
+    });
+    m_adapter = std::make_unique<ComPortAdapter>(*m_link);
+    m_timers = std::make_unique<QtTimerHost>([this](int id) {
+        if (!m_session->OnTimer(id))
+            m_discovery->OnTimer(id);
+        UpdateCommands();
+        RefreshTree();
+    });
+    m_progress = std::make_unique<CProgressDlg>(this);
+    DiscoveryHooks hooks;
+    hooks.showMessage = [this](const QString& text) {
+        m_prompts->Message(text, MessageIcon::Information);
+    };
+    hooks.resetExchange = [this] {
+        m_session->SetInstrument(m_discovery->Table().SelectedRecord());
+        m_session->OnInstrumentOpened();
+        RefreshTree();
+        UpdateCommands();
+    };
+    hooks.deviceRemoved = [this] {
+        m_session->OnDeviceRemoval();
+        UpdateCommands();
+    };
+    hooks.tableChanged = [this] {
+        m_session->SetInstrument(m_discovery->Table().SelectedRecord());
+        RefreshTree();
+        UpdateCommands();
+    };
+    m_discovery = std::make_unique<InstrumentDiscovery>(*m_timers, *m_adapter, std::move(hooks),
+                                                        m_options.sysfsRoot);
+    m_session = std::make_unique<LoggerSession>(
+        SessionHost{*m_link, *m_timers, *this, *m_progress, *this,
+                    [this] { return m_discovery->OpenInstrument(); }});
+    m_watcher = std::make_unique<DeviceWatcher>();
+    m_discovery->StartWatching(*m_watcher);
+}
+
+void CMainFrame::RefreshTree() {
+    const InstrumentTable& table = m_discovery->Table();
+    // Rebuilt only when the entries or the open icon changed, so a selection survives.
+    bool same = m_tree->topLevelItemCount() == table.Count();
+    for (int i = 0; same && i < table.Count(); ++i) {
+        const QTreeWidgetItem* item = m_tree->topLevelItem(i);
+        same = item->text(0) == table.Entries()[i].treeText &&
+               item->data(0, Qt::UserRole + 1).toBool() == (i == table.ActiveIndex());
+    }
+    if (same)
+        return;
+    const int current = TreeCurrentIndex();
+    const QString currentText = current >= 0 ? m_tree->topLevelItem(current)->text(0) : QString();
+    m_tree->clear();
+    for (int i = 0; i < table.Count(); ++i) {
+        const InstrumentEntry& entry = table.Entries()[i];
+        auto* item = new QTreeWidgetItem(m_tree, {entry.treeText});
+        item->setData(0, Qt::UserRole, i);
+        const bool open = i == table.ActiveIndex();
+        item->setData(0, Qt::UserRole + 1, open);
+        item->setIcon(0, QIcon(TreeImage(entry.icons, open)));
+        if (entry.treeText == currentText)
+            m_tree->setCurrentItem(item);
+    }
+}
+
+int CMainFrame::TreeCurrentIndex() const {
+    const QTreeWidgetItem* item = m_tree->currentItem();
+    return item ? item->data(0, Qt::UserRole).toInt() : -1;
+}
+
+void CMainFrame::OnTreeDoubleClick() {
+    if (m_session->IsDownloading())
+        return;
+    const int index = TreeCurrentIndex();
+    if (index < 0)
+        return;
+    m_discovery->ChooseInstrument(index);
+    RefreshTree();
+    UpdateCommands();
+}
+
+QMenu* CMainFrame::ContextMenu(int treeIndex) {
+    if (m_session->IsDownloading())
+        return nullptr;
+    const InstrumentTable& table = m_discovery->Table();
+    if (!table.IsValidIndex(treeIndex))
+        return nullptr;
+    m_tree->setCurrentItem(m_tree->topLevelItem(treeIndex));
+    const bool settings = ItemMenuHasSettings(table.Entries()[treeIndex].treeText);
+    m_contextMenu->clear();
+    m_contextMenu->setProperty("menuId", settings ? kMenuContext : kMenuContextNoSettings);
+    m_contextMenu->addAction(Action(kCmdOpenInstrument));
+    if (settings)
+        m_contextMenu->addAction(Action(kCmdSettingsContext));
+    m_contextMenu->addAction(Action(kCmdReadDataContext));
+    UpdateCommands();
+    return m_contextMenu;
+}
+
+void CMainFrame::OnTreeContextMenu(const QPoint& pos) {
+    const QTreeWidgetItem* item = m_tree->itemAt(pos);
+    if (!item)
+        return;
+    if (QMenu* menu = ContextMenu(item->data(0, Qt::UserRole).toInt()))
+        menu->popup(m_tree->viewport()->mapToGlobal(pos));
+}
+
+void CMainFrame::OnReadData() {
+    if (m_session->IsDownloading() || m_discovery->Table().OpenName().isEmpty())
+        return;
+    m_session->OnReadData();
+    UpdateCommands();
+}
+
+void CMainFrame::OnSettings() {
+    InstrumentRecord* record = m_discovery->Table().SelectedRecord();
+    if (!record || m_session->IsDownloading())
+        return;
+#ifdef QDL_HAS_SETTINGS_DIALOG
+    ExecSettingsDialog(this, *record, [this](std::span<const std::uint8_t> frame) {
+        m_session->SendSettings(frame);
+    });
+#endif
+}
+
+void CMainFrame::BuildDemoMenu() {
+    sim::DemoLoggers* demo = m_options.demo;
+    if (!demo)
+        return;
+    m_demoMenu = new QMenu(QStringLiteral("&Demo"), this);
+    m_demoMenu->setObjectName(QStringLiteral("demoMenu"));
+    for (int i = 0; i < demo->Count(); ++i) {
+        auto* action = m_demoMenu->addAction(
+            QStringLiteral("%1_%2 plugged in").arg(demo->ModelCode(i), demo->SerialNumber(i)));
+        action->setObjectName(QStringLiteral("demoPlug%1").arg(i));
+        action->setCheckable(true);
+        action->setChecked(demo->IsPlugged(i));
+        connect(action, &QAction::triggered, this, [this, demo, i, action](bool plug) {
+            if (plug && !demo->Plug(i))
+                m_prompts->Message(demo->ErrorText(), MessageIcon::Warning);
+            else if (!plug)
+                demo->Unplug(i);
+            action->setChecked(demo->IsPlugged(i));
+        });
+    }
+}
+
+// --- the session's host ---
+
+void CMainFrame::ShowMessage(const QString& text, MessageIcon icon) {
+    m_prompts->Message(text, icon);
+}
+
+void CMainFrame::DownloadEnded(const DownloadResult& result) {
+    UpdateCommands();
+    if (result.outcome != DownloadOutcome::Ok || !result.image)
+        return;
+    if (CDataloggerDoc* target = m_target.RefillTarget(*result.image)) {
+        for (const auto& d : m_template.Documents())
+            if (&d->Data() == target) {
+                ShowFilled(*d, m_target.Fill(*target, *result.image));
+                return;
+            }
+    }
+    // Another instrument: a new window, whose first view takes the dataset.
+    m_pendingImage = result.image;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_pendingImage)
+                CreateFrame(*m_template.CreateDocument(), true);
+        },
+        Qt::QueuedConnection);
+}
+
+void CMainFrame::WatchForClaim(CTabFrame* frame) {
+    // The window's first view claims the waiting download whatever its tab; a graph view
+    // claims it on its first paint.
+    DataDocument* doc = &frame->Document();
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(
+        frame, &CTabFrame::viewCreated, this, [this, doc, once](CDataView* view, DataTab tab) {
+            disconnect(*once);
+            const auto claim = [this, doc] {
+                QMetaObject::invokeMethod(
+                    this, [this, doc] { ClaimPendingDownload(doc); }, Qt::QueuedConnection);
+            };
+            if (tab == DataTab::Graph && view)
+                connect(view, &CDataView::firstPainted, this, claim, Qt::SingleShotConnection);
+            else
+                claim();
+        });
+}
+
+void CMainFrame::ClaimPendingDownload(DataDocument* doc) {
+    if (!m_template.Contains(doc) || !m_pendingImage)
+        return;
+    const std::shared_ptr<const DownloadedImage> image = std::move(m_pendingImage);
+    m_pendingImage.reset();
+    ShowFilled(*doc, m_target.Fill(doc->Data(), *image));
+}
+
+void CMainFrame::ShowFilled(DataDocument& doc, const QStringList& segmentTexts) {
+    doc.Graph().ResetForSegment(doc.Data());
+    m_segmentList->clear();
+    m_segmentList->addItems(segmentTexts);
+    if (m_segmentList->count() > 0)
+        m_segmentList->setCurrentIndex(0);
+    if (!doc.Frames().isEmpty())
+        for (QMdiSubWindow* w : m_mdi->subWindowList())
+            if (w->widget() == doc.Frames().front())
+                m_mdi->setActiveSubWindow(w);
+    doc.UpdateAllViews();
+    UpdateCommands();
+}
+
+} // namespace qdl

@@ -1,0 +1,428 @@
+// The main window as a user meets it: start-up, menus, files opened, dropped and listed
+// as recent, closing questions, tabs across windows, and downloads from the demo loggers.
+#include "datafile.h"
+#include "demologgers.h"
+#include "fakeprompts.h"
+#include "ids.h"
+#include "instrumentdiscovery.h"
+#include "loggersession.h"
+#include "mainframe.h"
+#include "progressdlg.h"
+#include "recentfiles.h"
+#include "sampledoc.h"
+#include "savecommand.h"
+#include "tabframe.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+namespace qdl::testing {
+
+using namespace ids;
+using namespace ids::mainframe;
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startsWithMainMenuAndNoWindow();
+    void closeWithoutDocumentSaysMainframeClose();
+    void opensDataFileInTabbedWindow();
+    void invalidFileOpensNoWindow();
+    void fileAlreadyOpenIsActivatedNotLoadedTwice();
+    void recentFilesKeepFourNewestFirst();
+    void droppedFileOpens();
+    void ctrlNOpensEmptyWindow();
+    void segmentListFollowsActiveWindow();
+    void closingMainWindowSavesTheNamedDocument();
+    void closingLastWindowAsksOnceAndKeepsDocumentWhenSaveFails();
+    void saveCommandWritesBothFiles();
+    void tabSwitchFollowsInEveryWindowOfTheDocument();
+    void demoDownloadsThroughTheMainFrame();
+    void unplugDuringDownloadEndsIt();
+
+private:
+    std::unique_ptr<CMainFrame> MakeFrame(const QString& sysfsRoot = {},
+                                          sim::DemoLoggers* demo = nullptr);
+    QString WriteSample(const QString& name, const QString& instrument);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    PromptLog m_log;
+};
+
+void MainFrameTest::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_log = PromptLog();
+}
+
+void MainFrameTest::cleanup() {
+    m_dir.reset();
+}
+
+std::unique_ptr<CMainFrame> MainFrameTest::MakeFrame(const QString& sysfsRoot,
+                                                     sim::DemoLoggers* demo) {
+    CMainFrame::Options options;
+    // An empty tree unless a test gives one: never the machine's own ports.
+    options.sysfsRoot = sysfsRoot.isEmpty() ? m_dir->filePath(QStringLiteral("sys")) : sysfsRoot;
+    options.recentFilesPath = m_dir->filePath(QStringLiteral("config/Datalogger.ini"));
+    options.demo = demo;
+    options.prompts = std::make_unique<FakePrompts>(m_log);
+    auto frame = std::make_unique<CMainFrame>(std::move(options));
+    frame->show();
+    return frame;
+}
+
+QString MainFrameTest::WriteSample(const QString& name, const QString& instrument) {
+    CDataloggerDoc doc = MakeDoc(instrument, 2, {{10}, {20}, {30}});
+    const QString path = m_dir->filePath(name);
+    const FileResult r = SaveDataFile(doc, path);
+    if (!r.ok)
+        qWarning() << r.message;
+    return path;
+}
+
+void MainFrameTest::startsWithMainMenuAndNoWindow() {
+    auto frame = MakeFrame();
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Quorvane Datalogger"));
+    QCOMPARE(frame->menuBar()->objectName(), QString::number(kMenuMain));
+    QStringList titles;
+    for (QAction* a : frame->menuBar()->actions())
+        titles << a->text();
+    QCOMPARE(titles, (QStringList{"&File", "&View", "&Instrument", "&Help"}));
+    QVERIFY(frame->MdiArea()->subWindowList().isEmpty());
+    QCOMPARE(frame->Tree()->topLevelItemCount(), 0);
+    for (int id : {kCmdReadData, kCmdSettings, kCmdReadDataContext, kCmdSettingsContext, kCmdSave})
+        QVERIFY2(!frame->Action(id)->isEnabled(), qPrintable(QString::number(id)));
+    QVERIFY(frame->Action(kCmdOpenFile)->isEnabled());
+    QCOMPARE(frame->Action(kCmdReadData)->statusTip(),
+             QStringLiteral("Read data from the Datalogger"));
+    QCOMPARE(frame->Action(kCmdReadData)->toolTip(), QStringLiteral("Read Datalogger Data"));
+}
+
+void MainFrameTest::closeWithoutDocumentSaysMainframeClose() {
+    auto frame = MakeFrame();
+    frame->Action(kCmdClose)->trigger();
+    QCOMPARE(m_log.messages, QStringList{"mainframe close!"});
+}
+
+void MainFrameTest::opensDataFileInTabbedWindow() {
+    const QString path = WriteSample(QStringLiteral("a.AsmData"), QStringLiteral("W4_00003"));
+    auto frame = MakeFrame();
+    DataDocument* doc = frame->OpenDocumentFile(path);
+    QVERIFY(doc);
+    QCOMPARE(frame->MdiArea()->subWindowList().size(), 1);
+    QVERIFY(doc->Data().m_openedFromFile);
+    QCOMPARE(doc->Data().SegmentCount(), 3u);
+    QVERIFY(frame->ShowsDocumentMenu());
+    QCOMPARE(frame->menuBar()->objectName(), QString::number(kMenuDocument));
+    QCOMPARE(frame->Action(kCmdReadData)->text(), QStringLiteral("&Read Instrument Data"));
+    QVERIFY(frame->Action(kCmdSave)->isEnabled());
+    auto* tab = qobject_cast<CTabFrame*>(frame->MdiArea()->subWindowList().front()->widget());
+    QVERIFY(tab);
+    QCOMPARE(tab->Strip()->count(), 3);
+    QCOMPARE(tab->Strip()->tabText(0), QStringLiteral("Data Graph"));
+    QCOMPARE(tab->Tab(), DataTab::Graph);
+    QVERIFY(m_log.messages.isEmpty());
+}
+
+void MainFrameTest::invalidFileOpensNoWindow() {
+    const QString path = m_dir->filePath(QStringLiteral("bad.AsmData"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\x12quorvane data file and more bytes");
+    file.close();
+    auto frame = MakeFrame();
+    QVERIFY(!frame->OpenDocumentFile(path));
+    QCOMPARE(m_log.messages, QStringList{"Invalid Format!"});
+    QVERIFY(frame->MdiArea()->subWindowList().isEmpty());
+    QVERIFY(frame->Template().Documents().empty());
+    // The rejection belongs to that one load.
+    QVERIFY(frame->OpenDocumentFile(
+        WriteSample(QStringLiteral("ok.AsmData"), QStringLiteral("K63_1"))));
+    QVERIFY(!frame->OpenDocumentFile(m_dir->filePath(QStringLiteral("missing.AsmData"))));
+    QCOMPARE(frame->Template().Documents().size(), std::size_t{1});
+}
+
+void MainFrameTest::fileAlreadyOpenIsActivatedNotLoadedTwice() {
+    const QString path = WriteSample(QStringLiteral("a.AsmData"), QStringLiteral("K63_1"));
+    auto frame = MakeFrame();
+    DataDocument* first = frame->OpenDocumentFile(path);
+    frame->NewDocument();
+    QCOMPARE(frame->OpenDocumentFile(path), first);
+    QCOMPARE(frame->Template().Documents().size(), std::size_t{2});
+    QCOMPARE(frame->ActiveDocument(), first);
+}
+
+void MainFrameTest::recentFilesKeepFourNewestFirst() {
+    QStringList paths;
+    for (int i = 0; i < 5; ++i)
+        paths << WriteSample(QStringLiteral("f%1.AsmData").arg(i), QStringLiteral("K63_%1").arg(i));
+    {
+        auto frame = MakeFrame();
+        for (const QString& p : paths)
+            QVERIFY(frame->OpenDocumentFile(p));
+        QCOMPARE(frame->Recent().Files(), (QStringList{paths[4], paths[3], paths[2], paths[1]}));
+    }
+    // Kept in the settings file, and opened like the Open command.
+    auto frame = MakeFrame();
+    QCOMPARE(frame->Recent().Files().size(), 4);
+    QCOMPARE(frame->Recent().Files().front(), paths[4]);
+    frame->findChild<QAction*>(QStringLiteral("recentFile3"))->trigger();
+    QCOMPARE(frame->Template().Documents().size(), std::size_t{1});
+    QCOMPARE(frame->ActiveDocument()->Path(), paths[2]);
+    QCOMPARE(frame->Recent().Files().front(), paths[2]);
+}
+
+void MainFrameTest::droppedFileOpens() {
+    const QString path = WriteSample(QStringLiteral("drop.AsmData"), QStringLiteral("590B_7"));
+    auto frame = MakeFrame();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame.get(), &drop);
+    QCOMPARE(frame->MdiArea()->subWindowList().size(), 1);
+    QCOMPARE(frame->ActiveDocument()->Data().m_instrumentName, QStringLiteral("590B_7"));
+}
+
+void MainFrameTest::ctrlNOpensEmptyWindow() {
+    auto frame = MakeFrame();
+    QCOMPARE(frame->Action(kCmdNew)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(frame.get(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(frame->MdiArea()->subWindowList().size(), 1);
+    QCOMPARE(frame->ActiveDocument()->Data().SampleCount(), 0u);
+    QCOMPARE(frame->SegmentList()->count(), 0);
+}
+
+void MainFrameTest::segmentListFollowsActiveWindow() {
+    auto frame = MakeFrame();
+    DataDocument* three =
+        frame->OpenDocumentFile(WriteSample(QStringLiteral("3.AsmData"), QStringLiteral("W4_1")));
+    QCOMPARE(frame->SegmentList()->count(), 3);
+    // Choosing segment 2 shows samples 31 to 60.
+    frame->SegmentList()->setCurrentIndex(2);
+    emit frame->SegmentList()->activated(2);
+    QCOMPARE(three->Graph().m_firstSample, 31);
+    QCOMPARE(three->Graph().m_lastSample, 60);
+    CDataloggerDoc one = MakeDoc(QStringLiteral("K63_1"), 3, {{5}});
+    const QString onePath = m_dir->filePath(QStringLiteral("1.AsmData"));
+    QVERIFY(SaveDataFile(one, onePath).ok);
+    frame->OpenDocumentFile(onePath);
+    QCOMPARE(frame->SegmentList()->count(), 1);
+    // Back to the first window: its segments, its current one selected.
+    frame->MdiArea()->setActiveSubWindow(frame->MdiArea()->subWindowList().front());
+    QCOMPARE(frame->SegmentList()->count(), 3);
+    QCOMPARE(frame->SegmentList()->currentIndex(), 2);
+}
+
+void MainFrameTest::closingMainWindowSavesTheNamedDocument() {
+    auto frame = MakeFrame();
+    DataDocument* a = frame->NewDocument();
+    a->Data() = MakeDoc(QStringLiteral("K63_00001"), 3, {{10}});
+    DataDocument* b = frame->NewDocument();
+    b->Data() = MakeDoc(QStringLiteral("590B_00007"), 2, {{10}});
+    DataDocument* loaded =
+        frame->OpenDocumentFile(WriteSample(QStringLiteral("l.AsmData"), QStringLiteral("W2_1")));
+    QVERIFY(loaded);
+    frame->MdiArea()->setActiveSubWindow(frame->MdiArea()->subWindowList()[1]);
+    QCOMPARE(frame->ActiveDocument(), b);
+    // Yes for the K63 only, which is not the active document.
+    m_log.answer = [](const QString& q) { return q.contains(QStringLiteral("K63_00001")); };
+    const QString base = m_dir->filePath(QStringLiteral("kept"));
+    m_log.saveNames << base;
+    QVERIFY(frame->close());
+    QCOMPARE(m_log.questions,
+             (QStringList{"Do you want to save the K63_00001 data before closing?",
+                          "Do you want to save the 590B_00007 data before closing?"}));
+    CDataloggerDoc reread;
+    QVERIFY(LoadDataFile(base + QStringLiteral(".AsmData"), reread).ok);
+    QCOMPARE(reread.m_instrumentName, QStringLiteral("K63_00001"));
+    QVERIFY(QFile::exists(base + QStringLiteral(".xls")));
+    QVERIFY(m_log.saveDefaults.front().startsWith(QStringLiteral("K63 ")));
+    QVERIFY(frame->MdiArea()->subWindowList().isEmpty());
+}
+
+void MainFrameTest::closingLastWindowAsksOnceAndKeepsDocumentWhenSaveFails() {
+    auto frame = MakeFrame();
+    DataDocument* doc = frame->NewDocument();
+    doc->Data() = MakeDoc(QStringLiteral("K63_00001"), 3, {{10}});
+    frame->NewWindow(*doc);
+    QCOMPARE(doc->Frames().size(), 2);
+    m_log.answer = [](const QString&) { return true; };
+    // A folder that does not exist: the save fails and says why.
+    m_log.saveNames << m_dir->filePath(QStringLiteral("no/such/folder/x"));
+    frame->MdiArea()->subWindowList().front()->close();
+    QVERIFY(m_log.questions.isEmpty()); // another window still shows it
+    QCOMPARE(frame->MdiArea()->subWindowList().size(), 1);
+    frame->MdiArea()->subWindowList().front()->close();
+    QCOMPARE(m_log.questions.size(), 1);
+    QCOMPARE(m_log.messages.size(), 1);
+    QCOMPARE(frame->MdiArea()->subWindowList().size(), 1);
+    // Answered No, it closes; the document goes with its last window.
+    m_log.answer = [](const QString&) { return false; };
+    frame->MdiArea()->subWindowList().front()->close();
+    QTRY_VERIFY(frame->MdiArea()->subWindowList().isEmpty());
+    QTRY_VERIFY(frame->Template().Documents().empty());
+}
+
+void MainFrameTest::saveCommandWritesBothFiles() {
+    auto frame = MakeFrame();
+    DataDocument* doc = frame->NewDocument();
+    doc->Data() = MakeDoc(QStringLiteral("W4_00003"), 4, {{10}, {5}});
+    const QString base = m_dir->filePath(QStringLiteral("run1.xls"));
+    m_log.saveNames << base;
+    frame->Action(kCmdSave)->trigger();
+    QVERIFY(QFile::exists(base + QStringLiteral(".AsmData")));
+    QVERIFY(QFile::exists(base + QStringLiteral(".xls")));
+    QVERIFY(doc->Data().m_saved);
+    QVERIFY(m_log.saveDefaults.front().startsWith(QStringLiteral("W4 ")));
+    // Cancelled: nothing written, nothing said.
+    frame->Action(kCmdSave)->trigger();
+    QVERIFY(m_log.messages.isEmpty());
+}
+
+void MainFrameTest::tabSwitchFollowsInEveryWindowOfTheDocument() {
+    auto frame = MakeFrame();
+    DataDocument* doc = frame->NewDocument();
+    CTabFrame* second = frame->NewWindow(*doc);
+    CTabFrame* first = doc->Frames().front();
+    QVERIFY(first != second);
+    second->Strip()->setCurrentIndex(static_cast<int>(DataTab::Summary));
+    QCOMPARE(first->Tab(), DataTab::Summary); // the first window at once
+    QCOMPARE(doc->Data().m_activeTab, 2);
+    QTRY_COMPARE(second->Tab(), DataTab::Summary); // the others on the timer
+    QCOMPARE(second->Strip()->currentIndex(), 2);
+    QCOMPARE(first->Strip()->currentIndex(), 2);
+    // A new document's window opens on the tab last used in the oldest document.
+    DataDocument* other = frame->NewDocument();
+    QCOMPARE(other->Frames().front()->Tab(), DataTab::Summary);
+}
+
+namespace {
+
+int TreeIndexOf(CMainFrame& frame, const QString& prefix) {
+    for (int i = 0; i < frame.Tree()->topLevelItemCount(); ++i)
+        if (frame.Tree()->topLevelItem(i)->text(0).startsWith(prefix))
+            return i;
+    return -1;
+}
+
+void OpenInTree(CMainFrame& frame, const QString& prefix) {
+    const int i = TreeIndexOf(frame, prefix);
+    QVERIFY(i >= 0);
+    frame.Tree()->setCurrentItem(frame.Tree()->topLevelItem(i));
+    frame.Action(kCmdOpenInstrument)->trigger();
+    QCOMPARE(frame.Discovery().Table().OpenName().left(prefix.size()), prefix);
+}
+
+} // namespace
+
+void MainFrameTest::demoDownloadsThroughTheMainFrame() {
+    sim::DemoOptions options;
+    options.sampleCount = 300;
+    sim::DemoLoggers demo(options);
+    QVERIFY2(demo.IsValid(), qPrintable(demo.ErrorText()));
+    auto frame = MakeFrame(demo.SysfsRoot(), &demo);
+    QCOMPARE(frame->Tree()->topLevelItemCount(), 7);
+    QVERIFY(frame->DemoMenu());
+
+    // Context menus: W4 without the settings command, K63 with it, enabled only when open.
+    QMenu* menu = frame->ContextMenu(TreeIndexOf(*frame, QStringLiteral("W4_")));
+    QVERIFY(menu);
+    QCOMPARE(menu->property("menuId").toInt(), kMenuContextNoSettings);
+    QVERIFY(!menu->actions().contains(frame->Action(kCmdSettingsContext)));
+    menu = frame->ContextMenu(TreeIndexOf(*frame, QStringLiteral("K63_")));
+    QCOMPARE(menu->property("menuId").toInt(), kMenuContext);
+    QVERIFY(menu->actions().contains(frame->Action(kCmdSettingsContext)));
+    QVERIFY(!frame->Action(kCmdSettingsContext)->isEnabled());
+
+    OpenInTree(*frame, QStringLiteral("K63_"));
+    QVERIFY(frame->Action(kCmdReadData)->isEnabled());
+    QVERIFY(frame->Action(kCmdSettingsContext)->isEnabled());
+    frame->Action(kCmdReadData)->trigger();
+    QVERIFY(!frame->Action(kCmdReadData)->isEnabled());
+    QVERIFY(!frame->ContextMenu(0)); // no context menu while downloading
+    QTRY_VERIFY_WITH_TIMEOUT(frame->Template().Documents().size() == 1 &&
+                                 frame->Template().First()->Data().SampleCount() == 300,
+                             20000);
+    DataDocument* k63 = frame->Template().First();
+    QCOMPARE(k63->Data().m_instrumentName.left(4), QStringLiteral("K63_"));
+    QCOMPARE(frame->Session().LastOutcome(), DownloadOutcome::Ok);
+    QVERIFY(!frame->Progress().Exists());
+    QCOMPARE(frame->SegmentList()->count(), 1);
+    QVERIFY(frame->Action(kCmdReadData)->isEnabled());
+
+    // The same logger again refills its window.
+    k63->Data().m_saved = true;
+    frame->Action(kCmdReadData)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->Session().LastOutcome() == DownloadOutcome::Ok &&
+                                 !frame->Session().IsDownloading(),
+                             20000);
+    QCOMPARE(frame->Template().Documents().size(), std::size_t{1});
+    QVERIFY(!k63->Data().m_saved);
+
+    // Another logger opens a new window, claimed although it opens on the list tab.
+    k63->Data().m_activeTab = static_cast<std::uint8_t>(DataTab::List);
+    OpenInTree(*frame, QStringLiteral("590B_"));
+    frame->Action(kCmdReadData)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->Template().Documents().size() == 2 &&
+                                 frame->Template().Documents()[1]->Data().SampleCount() > 0,
+                             20000);
+    DataDocument* b = frame->Template().Documents()[1].get();
+    QCOMPARE(b->Frames().front()->Tab(), DataTab::List);
+    QCOMPARE(b->Data().m_instrumentName.left(5), QStringLiteral("590B_"));
+    QCOMPARE(k63->Data().SampleCount(), 300u);
+    QVERIFY(m_log.messages.isEmpty());
+}
+
+void MainFrameTest::unplugDuringDownloadEndsIt() {
+    sim::DemoOptions options;
+    options.pacing = true; // 9600 bit/s: the download lasts long enough to pull the plug
+    options.sampleCount = 2000;
+    sim::DemoLoggers demo(options);
+    QVERIFY2(demo.IsValid(), qPrintable(demo.ErrorText()));
+    auto frame = MakeFrame(demo.SysfsRoot(), &demo);
+    OpenInTree(*frame, QStringLiteral("W2_"));
+    frame->Action(kCmdReadData)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->Progress().Exists(), 10000);
+    QCOMPARE(frame->Progress().Dialog()->windowTitle(), QStringLiteral("Loading..."));
+    QAction* plug = frame->DemoMenu()->findChild<QAction*>(
+        QStringLiteral("demoPlug%1").arg(demo.IndexOf("W2")));
+    if (!plug)
+        for (QAction* a : frame->DemoMenu()->actions())
+            if (a->objectName() == QStringLiteral("demoPlug%1").arg(demo.IndexOf("W2")))
+                plug = a;
+    QVERIFY(plug);
+    plug->trigger(); // unplugged
+    QTRY_VERIFY_WITH_TIMEOUT(frame->Session().LastOutcome() == DownloadOutcome::Unplugged, 10000);
+    QVERIFY(!frame->Progress().Exists());
+    QTRY_COMPARE_WITH_TIMEOUT(frame->Tree()->topLevelItemCount(), 6, 10000);
+    QVERIFY(frame->Discovery().Table().OpenName().isEmpty());
+    QVERIFY(!frame->Action(kCmdReadData)->isEnabled());
+    QVERIFY(frame->Template().Documents().empty());
+    // Plugged back in: listed again, not opened.
+    plug->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(frame->Tree()->topLevelItemCount(), 7, 10000);
+    QVERIFY(frame->Discovery().Table().OpenName().isEmpty());
+}
+
+} // namespace qdl::testing
+
+QTEST_MAIN(qdl::testing::MainFrameTest)
+#include "mainframe_test.moc"
