@@ -132,6 +132,20 @@ inline constexpr int kBtnUndoZoom = 1022;    // "Undo Zoom"
 inline constexpr int kBtnZoomTool = 1048;    // zoom tool
 inline constexpr int kBtnReadoutTool = 1049; // read-out tool
 inline constexpr int kButtonBarHeight = 41;  // pixels, across the view's top
+inline constexpr int kDlgReadout = 152;      // the read-out window of the read-out tool
+inline constexpr int kReadoutChannel = 1055;
+inline constexpr int kReadoutTime = 1052;
+inline constexpr int kReadoutNumber = 1053;
+inline constexpr int kReadoutValue = 1054;
+inline constexpr int kReadoutX = 32; // place and size in the view, pixels
+inline constexpr int kReadoutY = 42;
+inline constexpr int kReadoutWidth = 200;
+inline constexpr int kReadoutHeight = 90;
+inline constexpr int kTimerDrag = 1; // cancels a drag that strays from the plot
+inline constexpr int kDragPeriodReadoutMs = 200;
+inline constexpr int kDragPeriodZoomMs = 10;
+inline constexpr int kDlgScaleFormat = 157;
+inline constexpr int kDlgGraphFormat = 164;
 } // namespace graph
 
 // The three settings dialogs.

@@ -4,6 +4,7 @@
 #include "graphctrldlg.h"
 #include "graphgeometry.h"
 #include "graphpainter.h"
+#include "graphreadout.h"
 #include "graphstate.h"
 #include "ids.h"
 
@@ -31,6 +32,11 @@ QScrollBar* MakeScrollBar(QWidget* parent, Qt::Orientation orientation, int id) 
     return bar;
 }
 
+QColor ToQColor(Colour c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
+
 void ApplyScrollInfo(QScrollBar* bar, const ScrollInfo& info) {
     bar->setRange(info.min, info.max);
     bar->setPageStep(static_cast<int>(std::max(1u, info.page)));
@@ -43,7 +49,10 @@ CDataloggerView::CDataloggerView(ViewDocument doc, QWidget* parent) : CDataView(
     setObjectName(QStringLiteral("CDataloggerView"));
     // The paint covers the whole client area itself; nothing is erased before it.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::ClickFocus);
+    // Arrow keys pan and Escape cancels a drag, so the graph takes focus.
+    setFocusPolicy(Qt::StrongFocus);
+    // Moves without the button close the read-out windows.
+    setMouseTracking(true);
     LiveViews().push_back(this);
 }
 
@@ -56,6 +65,14 @@ void CDataloggerView::OnUpdate() {
     if (m_doc.data && m_doc.graph)
         PlaceBars(graph::PlotArea(width(), height()));
     update();
+}
+
+std::vector<CDataloggerView*> CDataloggerView::ViewsOf(const CDataloggerDoc* doc) {
+    std::vector<CDataloggerView*> views;
+    for (CDataloggerView* view : LiveViews())
+        if (view->m_doc.data == doc)
+            views.push_back(view);
+    return views;
 }
 
 void CDataloggerView::RedrawGraphs(const CDataloggerDoc* doc) {
@@ -88,9 +105,16 @@ void CDataloggerView::paintEvent(QPaintEvent*) {
         // The owner claims a waiting download now, before this paint draws the dataset.
         emit firstPainted();
     }
-    if (m_readoutShown)
-        return;
     QPainter window(this);
+    // While a read-out window is up the picture is not rebuilt: the cached one is shown
+    // with the crosshair over it, as the reversible drawing would leave the screen.
+    if (m_readoutShown && m_image.size() == size()) {
+        window.drawImage(0, 0, m_image);
+        if (!m_crossFresh && m_doc.data)
+            graph::DrawCrosshair(window, m_image, m_crossX, m_crossY, m_doc.graph->m_plotRect,
+                                 ToQColor(m_doc.data->m_backgroundColour).rgb());
+        return;
+    }
     if (!m_doc.data || !m_doc.graph || size().isEmpty()) {
         window.fillRect(rect(), palette().color(QPalette::Button));
         return;
@@ -129,11 +153,8 @@ void CDataloggerView::focusInEvent(QFocusEvent* event) {
 void CDataloggerView::PlaceBars(const Rect& area) {
     const GraphState& state = *m_doc.graph;
     const bool zoomed = !state.m_fullRange;
-    if (!m_buttonBar) {
-        m_buttonBar = new CGraphCtrlDlg(m_doc.graph, this);
-        m_hScroll = MakeScrollBar(this, Qt::Horizontal, ids::graph::kHScroll);
-        m_vScrollLeft = MakeScrollBar(this, Qt::Vertical, ids::graph::kVScrollLeft);
-    }
+    if (!m_buttonBar)
+        CreateBars();
     m_buttonBar->setGeometry(0, 0, width(), ids::graph::kButtonBarHeight);
     m_buttonBar->raise();
     m_buttonBar->show();
@@ -148,13 +169,26 @@ void CDataloggerView::PlaceBars(const Rect& area) {
     }
     PlaceVScroll(m_vScrollLeft, 10, area, state.m_vScrollInfo[0]);
     if (m_doc.data->m_axisCount == 2) {
-        if (!m_vScrollRight)
+        if (!m_vScrollRight) {
             m_vScrollRight = MakeScrollBar(this, Qt::Vertical, ids::graph::kVScrollRight);
+            connect(m_vScrollRight, &QScrollBar::actionTriggered, this,
+                    [this](int action) { OnVScroll(m_vScrollRight, 1, action); });
+        }
         PlaceVScroll(m_vScrollRight, area.right + 80, area, state.m_vScrollInfo[1]);
     } else if (m_vScrollRight) {
         // A dataset back to one axis has no right axis to pan.
         m_vScrollRight->hide();
     }
+}
+
+void CDataloggerView::CreateBars() {
+    m_buttonBar = new CGraphCtrlDlg(m_doc.graph, this);
+    WireButtonBar();
+    m_hScroll = MakeScrollBar(this, Qt::Horizontal, ids::graph::kHScroll);
+    connect(m_hScroll, &QScrollBar::actionTriggered, this, &CDataloggerView::OnHScroll);
+    m_vScrollLeft = MakeScrollBar(this, Qt::Vertical, ids::graph::kVScrollLeft);
+    connect(m_vScrollLeft, &QScrollBar::actionTriggered, this,
+            [this](int action) { OnVScroll(m_vScrollLeft, 0, action); });
 }
 
 void CDataloggerView::PlaceVScroll(QScrollBar* bar, int x, const Rect& area,

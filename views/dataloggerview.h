@@ -2,10 +2,15 @@
 // in one step, and places its scroll bars and button bar.
 #pragma once
 
+#include "cursortextdlg.h"
 #include "dataview.h"
 
+#include <QBasicTimer>
 #include <QImage>
+#include <QPointer>
+#include <vector>
 
+class QRubberBand;
 class QScrollBar;
 
 namespace qdl {
@@ -26,6 +31,8 @@ public:
 
     // Invalidates every graph view of the document except its bars.
     static void RedrawGraphs(const CDataloggerDoc* doc);
+    // The live graph views of a document.
+    static std::vector<CDataloggerView*> ViewsOf(const CDataloggerDoc* doc);
 
     // The picture of the client area as the last paint made it (null before).
     const QImage& Image() const { return m_image; }
@@ -33,6 +40,9 @@ public:
     QScrollBar* HScroll() const { return m_hScroll; }
     QScrollBar* VScrollLeft() const { return m_vScrollLeft; }
     QScrollBar* VScrollRight() const { return m_vScrollRight; }
+    CCursorTextDlg* ReadoutWindow() const { return m_readoutWindow; }
+    QRubberBand* RubberBand() const { return m_rubberBand; }
+    bool Dragging() const { return m_dragging != 0; }
 
     // While the read-out window is up the paint draws nothing, keeping its crosshair.
     int m_readoutShown = 0;
@@ -43,8 +53,29 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
+    void CreateBars();
+    void WireButtonBar();
+    int SegmentSamples() const;
+    // The read-out of the sample nearest p; the press chooses the channel afresh, the
+    // moves of a drag keep the channel of the first move.
+    void Readout(int x, int y, bool press);
+    // Closes the read-out window of every graph view of the document.
+    void CloseReadouts();
+    void CancelDrag();
+    void OnHScroll(int action);
+    void OnVScroll(QScrollBar* bar, int axis, int action);
+    void ChooseTool(int cursorMode);
+    void RunScaleFormat();
+    void RunGraphFormat();
+
     void PlaceBars(const Rect& area);
     void PlaceVScroll(QScrollBar* bar, int x, const Rect& area, const ScrollInfo& info);
     // Builds the picture of the current state at the client size; false when there is
@@ -57,6 +88,16 @@ private:
     QScrollBar* m_hScroll = nullptr;
     QScrollBar* m_vScrollLeft = nullptr;
     QScrollBar* m_vScrollRight = nullptr;
+
+    // Mouse tools.
+    int m_dragging = 0;
+    int m_dragStartX = 0, m_dragStartY = 0, m_dragEndX = 0, m_dragEndY = 0;
+    int m_channelLocked = 0;
+    int m_moveChannel = 0;
+    int m_crossX = 0, m_crossY = 0;
+    QBasicTimer m_dragTimer;
+    QRubberBand* m_rubberBand = nullptr;
+    QPointer<CCursorTextDlg> m_readoutWindow;
 };
 
 } // namespace qdl

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QPrinter;
 
@@ -19,6 +20,14 @@ enum class DataTab { Graph = 0, List = 1, Summary = 2 };
 struct ViewDocument {
     CDataloggerDoc* data = nullptr;
     GraphState* graph = nullptr;
+    // The owner's services the graph's dialogs use; each may be left empty.
+    // Tells every view of the document that the record changed (graph views alone
+    // otherwise).
+    std::function<void()> updateAllViews{};
+    // Whether the document is the one the next finished download fills.
+    std::function<bool()> isTarget{};
+    // The framework's File Save of the document: the data file alone.
+    std::function<void()> fileSave{};
 };
 
 class CDataView : public QWidget {

@@ -94,4 +94,8 @@ void CGraphCtrlDlg::ShowTool(int cursorMode) {
     m_zoomTool->setIcon(ToolPicture(true, cursorMode != 1));
 }
 
+QPixmap CGraphCtrlDlg::Picture(bool magnifier, bool chosen) {
+    return ToolPicture(magnifier, chosen);
+}
+
 } // namespace qdl

@@ -5,6 +5,7 @@
 
 #include <QFrame>
 
+class QPixmap;
 class QPushButton;
 class QToolButton;
 
@@ -21,6 +22,9 @@ public:
 
     // The pictures of the two tool buttons for a cursor mode (0 zoom, 1 read-out).
     void ShowTool(int cursorMode);
+    // The picture of a tool: the magnifier (zoom) or the arrow (read-out), highlighted
+    // when chosen.
+    static QPixmap Picture(bool magnifier, bool chosen);
 
     QPushButton* ScaleFormatButton() const { return m_scaleFormat; }
     QPushButton* GraphFormatButton() const { return m_graphFormat; }
