@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 namespace qdl {
 
@@ -23,7 +24,15 @@ public:
     CDataloggerDoc& Data() { return m_data; }
     const CDataloggerDoc& Data() const { return m_data; }
     GraphState& Graph() { return m_graph; }
-    ViewDocument ViewData() { return {&m_data, &m_graph}; }
+    ViewDocument ViewData() {
+        return {&m_data, &m_graph, [this] { UpdateAllViews(); }, m_isTarget, m_fileSave};
+    }
+    // The main frame's services the views reach through the document: whether it is the
+    // download target, and the framework's File Save of it.
+    void SetHostHooks(std::function<bool()> isTarget, std::function<void()> fileSave) {
+        m_isTarget = std::move(isTarget);
+        m_fileSave = std::move(fileSave);
+    }
 
     // The file the document was loaded from or last saved to by the framework's save;
     // empty for a download.
@@ -52,6 +61,8 @@ private:
     QString m_path;
     int m_untitledNumber;
     QList<QPointer<CTabFrame>> m_frames;
+    std::function<bool()> m_isTarget;
+    std::function<void()> m_fileSave;
 };
 
 } // namespace qdl

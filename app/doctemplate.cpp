@@ -7,6 +7,8 @@ namespace qdl {
 
 DataDocument* DocTemplate::CreateDocument() {
     m_docs.push_back(std::make_unique<DataDocument>(++m_untitledCount));
+    if (m_onCreate)
+        m_onCreate(*m_docs.back());
     return m_docs.back().get();
 }
 

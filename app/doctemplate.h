@@ -4,6 +4,7 @@
 
 #include "datadocument.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace qdl {
 class DocTemplate {
 public:
     DataDocument* CreateDocument();
+    // Called with every document as it is created (the main frame attaches its services).
+    void SetCreationHook(std::function<void(DataDocument&)> hook) { m_onCreate = std::move(hook); }
     // Releases the document; its windows must be gone.
     void CloseDocument(DataDocument* doc);
 
@@ -25,6 +28,7 @@ public:
 private:
     std::vector<std::unique_ptr<DataDocument>> m_docs;
     int m_untitledCount = 0;
+    std::function<void(DataDocument&)> m_onCreate;
 };
 
 } // namespace qdl

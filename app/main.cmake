@@ -24,3 +24,8 @@ endif()
 
 add_executable(Datalogger main.cpp)
 target_link_libraries(Datalogger PRIVATE qdl_app)
+
+# The program's icon, from the drawing the desktop entry installs too.
+qt_add_resources(qdl_app datalogger_icons PREFIX /icons BASE ${PROJECT_SOURCE_DIR}/packaging/icons
+                 FILES ${PROJECT_SOURCE_DIR}/packaging/icons/datalogger.svg)
+target_link_libraries(qdl_app PUBLIC Qt6::Svg)

@@ -45,9 +45,13 @@ CMainFrame::CMainFrame(Options options, QWidget* parent)
     : QMainWindow(parent), m_options(std::move(options)) {
     setObjectName(QString::number(kMenuMain));
     setWindowTitle(QStringLiteral("Quorvane Datalogger"));
-    setWindowIcon(QIcon(TreeImage(IconPair::Family590, true)));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/datalogger.svg")));
     m_prompts =
         m_options.prompts ? std::move(m_options.prompts) : std::make_unique<QtUserPrompts>(this);
+    m_template.SetCreationHook([this](DataDocument& doc) {
+        doc.SetHostHooks([this, &doc] { return m_target.Document() == &doc.Data(); },
+                         [this, &doc] { FileSave(doc); });
+    });
     m_recent = std::make_unique<RecentFiles>(m_options.recentFilesPath.isEmpty()
                                                  ? RecentFiles::DefaultSettingsPath()
                                                  : m_options.recentFilesPath);
@@ -473,12 +477,22 @@ void CMainFrame::OnPrintPreview() {
 }
 
 void CMainFrame::OnHelp() {
-    // Beside the program file, whatever the current folder.
-    const QString path =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help.chm"));
-    if (!QFileInfo::exists(path)) {
-        m_prompts->Message(QStringLiteral("The help file %1 was not found.").arg(path),
-                           MessageIcon::Information);
+    // The guide beside the program (the build tree), else where the package installs it;
+    // looked up from the program file, whatever the current folder.
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QStringList candidates = {
+        programDir.filePath(QStringLiteral("help/index.html")),
+        programDir.filePath(QStringLiteral("../share/quorvane-datalogger/help/index.html"))};
+    QString path;
+    for (const QString& candidate : candidates)
+        if (QFileInfo::exists(candidate)) {
+            path = QFileInfo(candidate).canonicalFilePath();
+            break;
+        }
+    if (path.isEmpty()) {
+        m_prompts->Message(
+            QStringLiteral("The help file %1 was not found.").arg(candidates.front()),
+            MessageIcon::Information);
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
