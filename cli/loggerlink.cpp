@@ -1,5 +1,7 @@
 #include "loggerlink.h"
 
+#include "documenttarget.h"
+
 #include "instrumentopener.h"
 
 #include <QTimer>
@@ -59,9 +61,12 @@ std::optional<DownloadOutcome> LoggerLink::Download(CDataloggerDoc& doc, bool sh
         return std::nullopt;
     if (!m_result)
         return DownloadOutcome::Abandoned; // silent for too long
-    // The command line has one document; it takes every download.
-    if (m_result->image)
-        m_result->image->BuildInto(doc);
+    // The command line has one document; it takes every download as a new window's
+    // document would, with the download's graph settings (saved in the data file).
+    if (m_result->image) {
+        DocumentTarget target;
+        target.Fill(doc, *m_result->image);
+    }
     return m_result->outcome;
 }
 

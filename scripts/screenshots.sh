@@ -29,5 +29,5 @@ shot() {
         kill $pid; wait $pid 2>/dev/null || true' shot "$@"
     echo "wrote $out"
 }
-shot docs/mainwindow.png "$app" --demo
-shot docs/graph.png "$app" --demo "$work/W4-demo.AsmData"
+shot docs/datalogger-main.png "$app" --demo
+shot docs/datalogger-graph.png "$app" --demo "$work/W4-demo.AsmData"

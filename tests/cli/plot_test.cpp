@@ -59,6 +59,16 @@ TEST_F(PlotTest, WritesEachFormatAtTheAskedSize) {
     EXPECT_TRUE(Head(runner->Path("g.PDF"), 5).startsWith("%PDF"));
 }
 
+// A download saves the graph settings a new window gets (grey background, channel
+// colours); a file without them would draw black on black.
+TEST_F(PlotTest, ADownloadedFileDrawsWithTheDownloadsGraphSettings) {
+    const CliRun svg = runner->Run({"plot", Data(), "-o", runner->Path("settings.svg")});
+    ASSERT_EQ(svg.exitCode, kExitOk) << Describe(svg);
+    QFile f(runner->Path("settings.svg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("#c8c8c8")) << "the plot's grey background";
+}
+
 TEST_F(PlotTest, RefusesWhatItCannotDraw) {
     QFile junk(runner->Path("junk.AsmData"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
