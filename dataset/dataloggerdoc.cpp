@@ -1,5 +1,6 @@
 #include "dataloggerdoc.h"
 
+#include "displaylimits.h"
 #include "modelcatalogue.h"
 #include "numbertext.h"
 
@@ -95,19 +96,19 @@ QString CDataloggerDoc::FormatValue(double value, QStringView unit) const {
     const DisplayRule rule = model ? model->displayRule : DisplayRule::Plain;
     switch (rule) {
     case DisplayRule::Illuminance:
-        if (unit == u"Lux" && v / m_resolution > 4000)
+        if (unit == u"Lux" && v / m_resolution > display::kLuxOverload)
             return QStringLiteral("OL");
-        if (unit == u"FC" && v / m_resolution > 400)
+        if (unit == u"FC" && v / m_resolution > display::kFootCandleOverload)
             return QStringLiteral("OL");
         if (v > 1000)
             text = FixedText(v / 1000, 2) + u'k';
         break;
     case DisplayRule::Thermocouple:
-        if (value >= 5000 || value <= -1000)
+        if (value >= display::kThermocoupleHigh || value <= display::kThermocoupleLow)
             text = QStringLiteral("----");
         break;
     case DisplayRule::QX:
-        if (value <= -300)
+        if (value <= display::kQxOpen)
             text = QStringLiteral("----");
         break;
     case DisplayRule::Plain:

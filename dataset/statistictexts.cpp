@@ -1,6 +1,7 @@
 #include "statistictexts.h"
 
 #include "alarmlimit.h"
+#include "displaylimits.h"
 #include "modelcatalogue.h"
 
 namespace qdl {
@@ -62,7 +63,8 @@ bool HasInvalidSample(const CDataloggerDoc& doc, std::uint32_t segment, int chan
     const std::uint64_t end = std::min<std::uint64_t>(doc.SegmentEnd(segment), doc.SampleCount());
     for (std::uint64_t g = doc.SegmentFirst(segment); g < end; ++g) {
         const float v = doc.Value(g, channel);
-        if (v >= 5000 || (variant == TextVariant::Summary && v < -1000))
+        if (v >= display::kThermocoupleHigh ||
+            (variant == TextVariant::Summary && v < display::kThermocoupleLow))
             return true;
     }
     return false;
