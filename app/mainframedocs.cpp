@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QTimer>
 
 namespace qdl {
 
@@ -200,7 +201,9 @@ void CMainFrame::OnFrameDestroyed(DataDocument* doc) {
     m_target.OnDocumentClosed(doc->Data());
     doc->Data().ReleaseArrays();
     m_template.CloseDocument(doc);
-    UpdateCommands();
+    // The frame's sub-window is itself still being destroyed: ask for the active window
+    // once it is gone.
+    QTimer::singleShot(0, this, &CMainFrame::UpdateCommands);
 }
 
 void CMainFrame::RefillSegmentList(DataDocument* doc) {

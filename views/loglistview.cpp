@@ -235,6 +235,13 @@ CLOGListView::CLOGListView(ViewDocument doc, QWidget* parent) : CDataView(doc, p
     setObjectName(QStringLiteral("dataListView"));
 }
 
+CLOGListView::~CLOGListView() {
+    // The table lays itself out once more while the base destructor deletes it; by then
+    // this view is gone.
+    if (auto* table = dynamic_cast<CRowWindowTable*>(m_list))
+        table->geometriesUpdated = nullptr;
+}
+
 void CLOGListView::CreateList() {
     const QSize screen = ScreenSize();
     m_model = new CLogListModel(this);

@@ -17,6 +17,7 @@ class CLOGListView : public CDataView {
     Q_OBJECT
 public:
     CLOGListView(ViewDocument doc, QWidget* parent);
+    ~CLOGListView() override;
 
     void OnUpdate() override;
     void PrintTo(QPrinter& printer) override;
