@@ -194,7 +194,9 @@ void CMainFrame::OnFrameDestroyed(DataDocument* doc) {
     if (!m_template.Contains(doc))
         return;
     if (!doc->Frames().isEmpty()) {
-        emit doc->titleChanged();
+        // Renumber the other windows once this one's sub-window is gone too (its title
+        // connection lives until then).
+        QTimer::singleShot(0, doc, [doc] { emit doc->titleChanged(); });
         return;
     }
     // The last window closed: the document goes, and a download no longer fills it.
