@@ -1,5 +1,6 @@
 #include "clicommon.h"
 
+#include "datafile.h"
 #include "demologgers.h"
 #include "demostate.h"
 #include "exitcodes.h"
@@ -99,6 +100,13 @@ std::unique_ptr<sim::DemoLoggers> StartDemoIfAsked(const QCommandLineParser& par
     }
     RestoreDemoState(*demo);
     return demo;
+}
+
+bool LoadDataFileArgument(const QString& path, CDataloggerDoc& doc) {
+    const FileResult loaded = LoadDataFile(NativeArgument(path), path, doc);
+    if (!loaded.ok)
+        PrintError(QStringLiteral("%1: %2").arg(path, loaded.message));
+    return loaded.ok;
 }
 
 } // namespace qdl::cli

@@ -8,6 +8,9 @@
 #include <memory>
 #include <optional>
 
+namespace qdl {
+class CDataloggerDoc;
+}
 namespace qdl::sim {
 class DemoLoggers;
 }
@@ -28,6 +31,9 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& a
 // not valid in the locale's encoding (a file name in Latin-1 on a UTF-8 system) with
 // replacement characters, which name no file; the original bytes do.
 QByteArray NativeArgument(const QString& argument);
+// Loads the data file a command-line argument names (its bytes as given); false after
+// printing the file and the reason when it cannot.
+bool LoadDataFileArgument(const QString& path, CDataloggerDoc& doc);
 
 // Adds --demo to a parser.
 void AddDemoOption(QCommandLineParser& parser);

@@ -66,11 +66,8 @@ int RunExport(const QStringList& args) {
         }
     }
     CDataloggerDoc doc;
-    const FileResult loaded = LoadDataFile(NativeArgument(path), path, doc);
-    if (!loaded.ok) {
-        PrintError(QStringLiteral("%1: %2").arg(path, loaded.message));
+    if (!LoadDataFileArgument(path, doc))
         return kExitFile;
-    }
     if (toStdout) {
         QFile stdoutFile;
         if (!stdoutFile.open(stdout, QIODevice::WriteOnly)) {

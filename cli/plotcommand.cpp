@@ -114,11 +114,8 @@ int RunPlot(const QStringList& args) {
 
     const QString path = parser.positionalArguments().first();
     CDataloggerDoc doc;
-    const FileResult loaded = LoadDataFile(path, doc);
-    if (!loaded.ok) {
-        PrintError(QStringLiteral("%1: %2").arg(path, loaded.message));
+    if (!LoadDataFileArgument(path, doc))
         return kExitFile;
-    }
     if (parser.isSet("segment")) {
         bool ok = false;
         const uint k = parser.value("segment").toUInt(&ok);

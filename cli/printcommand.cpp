@@ -50,11 +50,8 @@ int RunPrint(const QStringList& args) {
     }
     const QString path = parser.positionalArguments().first();
     CDataloggerDoc doc;
-    const FileResult loaded = LoadDataFile(path, doc);
-    if (!loaded.ok) {
-        PrintError(QStringLiteral("%1: %2").arg(path, loaded.message));
+    if (!LoadDataFileArgument(path, doc))
         return kExitFile;
-    }
     doc.m_currentSegment = 0;
     if (parser.isSet(QStringLiteral("segment"))) {
         bool ok = false;

@@ -59,11 +59,8 @@ int RunShow(const QStringList& args) {
     }
     const QString path = parser.positionalArguments().first();
     CDataloggerDoc doc;
-    const FileResult loaded = LoadDataFile(NativeArgument(path), path, doc);
-    if (!loaded.ok) {
-        PrintError(QStringLiteral("%1: %2").arg(path, loaded.message));
+    if (!LoadDataFileArgument(path, doc))
         return kExitFile;
-    }
     const std::uint32_t segments = doc.SegmentCount();
     std::uint32_t first = 0, last = segments;
     if (parser.isSet("segment")) {
