@@ -31,10 +31,12 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
+#include <algorithm>
 
 namespace qdl {
 
@@ -68,7 +70,9 @@ CMainFrame::CMainFrame(Options options, QWidget* parent)
     BuildInstrumentPane();
     BuildMenus();
     setAcceptDrops(true);
-    resize(1024, 720);
+    // The default size, shrunk to a small screen so the whole window stays on it.
+    const QSize avail = screen() ? screen()->availableGeometry().size() : QSize(1024, 720);
+    resize(std::min(1024, avail.width()), std::min(720, avail.height()));
 
     StartInstruments();
     UpdateCommands();
