@@ -16,7 +16,7 @@ add_library(qdl_app STATIC
 )
 target_include_directories(qdl_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(qdl_app PUBLIC qdl_views qdl_protocol qdl_discovery qdl_transport qdl_config
-                      qdl_sim qdl_ids Qt6::Widgets Qt6::PrintSupport)
+                      qdl_sim qdl_ids qdl_pictures Qt6::Widgets Qt6::PrintSupport)
 # The settings dialogs, when their library is there.
 if(TARGET qdl_settingsdialogs)
     target_link_libraries(qdl_app PUBLIC qdl_settingsdialogs)
@@ -24,8 +24,3 @@ endif()
 
 add_executable(Datalogger main.cpp)
 target_link_libraries(Datalogger PRIVATE qdl_app)
-
-# The program's icon, from the drawing the desktop entry installs too.
-qt_add_resources(qdl_app datalogger_icons PREFIX /icons BASE ${PROJECT_SOURCE_DIR}/packaging/icons
-                 FILES ${PROJECT_SOURCE_DIR}/packaging/icons/datalogger.svg)
-target_link_libraries(qdl_app PUBLIC Qt6::Svg)

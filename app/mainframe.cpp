@@ -8,6 +8,7 @@
 #include "images.h"
 #include "instrumentdiscovery.h"
 #include "loggersession.h"
+#include "pictures.h"
 #include "progressdlg.h"
 #include "qttimerhost.h"
 #include "recentfiles.h"
@@ -47,7 +48,7 @@ CMainFrame::CMainFrame(Options options, QWidget* parent)
     : QMainWindow(parent), m_options(std::move(options)) {
     setObjectName(QString::number(kMenuMain));
     setWindowTitle(QStringLiteral("Quorvane Datalogger"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/datalogger.svg")));
+    setWindowIcon(PictureIcon(QStringLiteral("datalogger")));
     m_prompts =
         m_options.prompts ? std::move(m_options.prompts) : std::make_unique<QtUserPrompts>(this);
     m_template.SetCreationHook([this](DataDocument& doc) {
@@ -374,6 +375,7 @@ void CMainFrame::BuildStatusBar() {
 void CMainFrame::BuildInstrumentPane() {
     m_pane = new QDockWidget(QStringLiteral("Instrument"), this);
     m_pane->setObjectName(QString::number(kCtlInstrumentPane));
+    m_pane->setWindowIcon(PictureIcon(QStringLiteral("instrument-page")));
     m_pane->setAllowedAreas(Qt::AllDockWidgetAreas);
     m_tree = new QTreeWidget(m_pane);
     m_tree->setObjectName(QString::number(kCtlTree));
@@ -509,7 +511,7 @@ void CMainFrame::OnAbout() {
     QMessageBox box(this);
     box.setObjectName(QString::number(kDlgAbout));
     box.setWindowTitle(QStringLiteral("About Datalogger"));
-    box.setIconPixmap(TreeImage(IconPair::Family590, true));
+    box.setIconPixmap(Picture(QStringLiteral("datalogger"), QSize(48, 48)));
     box.setText(QStringLiteral("Quorvane Datalogger Version 1.0"));
     box.setInformativeText(
         QStringLiteral("Downloads, shows, saves and configures Quorvane data loggers."));

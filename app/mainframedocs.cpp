@@ -4,6 +4,7 @@
 #include "datafile.h"
 #include "ids.h"
 #include "loggersession.h"
+#include "pictures.h"
 #include "recentfiles.h"
 #include "savecommand.h"
 #include "segmentlist.h"
@@ -61,7 +62,7 @@ CTabFrame* CMainFrame::CreateFrame(DataDocument& doc, bool claimDownload) {
     frame->SetCloseGuard([this](CTabFrame* f) { return MayCloseFrame(f); });
     QMdiSubWindow* window = m_mdi->addSubWindow(frame);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowIcon(windowIcon());
+    window->setWindowIcon(PictureIcon(QStringLiteral("document")));
     const auto setTitle = [window, &doc] {
         const QList<CTabFrame*> frames = doc.Frames();
         QString title = doc.Title();

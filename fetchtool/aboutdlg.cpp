@@ -1,6 +1,7 @@
 #include "aboutdlg.h"
 
 #include "ids.h"
+#include "pictures.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -11,7 +12,7 @@
 namespace qdl::fetch {
 
 QIcon ProgramIcon() {
-    return QIcon(QStringLiteral(":/fetchbench/fetchbench.svg"));
+    return PictureIcon(QStringLiteral("fetchbench"));
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {

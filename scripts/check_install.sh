@@ -24,9 +24,11 @@ expect share/metainfo/com.quorvane.Fetchbench.metainfo.xml
 expect share/mime/packages/quorvane-datalogger.xml
 expect share/icons/hicolor/scalable/apps/com.quorvane.Datalogger.svg
 expect share/icons/hicolor/scalable/apps/com.quorvane.Fetchbench.svg
+expect share/icons/hicolor/scalable/mimetypes/application-x-quorvane-asmdata.svg
 for size in 16 22 24 32 48 64 128 256; do
     expect "share/icons/hicolor/${size}x${size}/apps/com.quorvane.Datalogger.png"
     expect "share/icons/hicolor/${size}x${size}/apps/com.quorvane.Fetchbench.png"
+    expect "share/icons/hicolor/${size}x${size}/mimetypes/application-x-quorvane-asmdata.png"
 done
 expect share/quorvane-datalogger/help/index.html
 expect lib/udev/rules.d/60-quorvane-datalogger.rules

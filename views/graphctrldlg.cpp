@@ -2,9 +2,8 @@
 
 #include "graphstate.h"
 #include "ids.h"
+#include "pictures.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
@@ -22,30 +21,10 @@ QRect Dlu(int x, int y, int w, int h) {
 
 // The tool pictures, 58 x 30: an arrow or a magnifier, on a highlight when chosen.
 QPixmap ToolPicture(bool magnifier, bool chosen) {
-    QPixmap pm(58, 30);
-    pm.fill(chosen ? QColor(153, 204, 255) : QColor(240, 240, 240));
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1.5));
-    if (magnifier) {
-        p.setBrush(QColor(255, 255, 255));
-        p.drawEllipse(QPointF(26, 13), 7, 7);
-        p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(31, 18), QPointF(37, 24));
-    } else {
-        QPainterPath arrow;
-        arrow.moveTo(24, 5);
-        arrow.lineTo(24, 24);
-        arrow.lineTo(28.5, 19.5);
-        arrow.lineTo(32, 26);
-        arrow.lineTo(34.5, 25);
-        arrow.lineTo(31.5, 18.5);
-        arrow.lineTo(37, 18);
-        arrow.closeSubpath();
-        p.setBrush(Qt::white);
-        p.drawPath(arrow);
-    }
-    return pm;
+    QString name = magnifier ? QStringLiteral("graph-magnifier") : QStringLiteral("graph-arrow");
+    if (chosen)
+        name += QStringLiteral("-chosen");
+    return qdl::Picture(name, QSize(58, 30));
 }
 
 QToolButton* ToolButton(QWidget* parent, int id, const QRect& where, const QString& tip) {
