@@ -76,7 +76,9 @@ CTabFrame* CMainFrame::CreateFrame(DataDocument& doc, bool claimDownload) {
     DataDocument* docPtr = &doc;
     connect(frame, &QObject::destroyed, this, [this, docPtr] { OnFrameDestroyed(docPtr); });
     const QSize area = m_mdi->viewport()->size();
-    window->resize(std::max(360, area.width() * 3 / 4), std::max(240, area.height() * 3 / 4));
+    // Nearly the whole area, so the graph gets its full layout rather than the fixed one of
+    // narrow windows; the margin leaves the next window room to cascade.
+    window->resize(std::max(360, area.width() - 40), std::max(240, area.height() - 40));
     frame->CreateFirstView();
     window->show();
     m_mdi->setActiveSubWindow(window);

@@ -311,8 +311,9 @@ void Painter::TimeLabels() {
         if (t.x < m_area.left - 5)
             continue;
         const long long g = t.sample + m_g.m_firstSample - 2;
-        // A tick left of the first sample has no time; beyond the last the text is empty.
-        if (g >= 0)
+        // Only samples of the time window have a time here: left of it there is none, and
+        // right of it lies the next segment, whose time would mislabel this one's axis.
+        if (g >= 0 && g < static_cast<long long>(m_g.m_lastSample))
             TimeLabel(t.x, g, false);
         else
             m_p.drawLine(t.x, m_area.bottom + 3, t.x, m_area.bottom + 8);

@@ -13,6 +13,7 @@ namespace {
 
 using namespace graph;
 using testing::GraphDoc;
+using testing::MakeDoc;
 using testing::RecordedText;
 using testing::RecordingDevice;
 using testing::StateFor;
@@ -145,6 +146,25 @@ TEST(GraphPainter, TimeTicksLabelTheirSamples) {
     const int x = Pixel(110 + 13 * 780.0 / 99);
     EXPECT_EQ(second->cell, QPoint(x - 24, 578));
     EXPECT_EQ(std::count_if(r.lines.begin(), r.lines.end(), IsVerticalDotted), 8);
+}
+
+TEST(GraphPainter, TicksPastTheSegmentsEndAreNotLabelledWithTheNextSegment) {
+    // 1000 samples over 780 pixels: ticks every 125 samples, and the one at window sample
+    // 1001 falls within the five pixels of slack right of the plot. It lies in segment 1.
+    CDataloggerDoc doc =
+        MakeDoc(QStringLiteral("W4_1"), 1,
+                {{1000, 60, {2016, 5, 4, 3, 2, 1}}, {5, 60, {2016, 7, 2, 22, 22, 7}}});
+    GraphState g = StateFor(doc, 0, 10);
+    const Recorded r = Record(doc, g);
+    ASSERT_TRUE(r.Find(" 19:41:01") == nullptr) << "the last sample is not on a tick";
+    EXPECT_TRUE(r.Find(" 03:02:01") && r.Find(" 17:37:01")) << "ticks of the segment stay labelled";
+    for (const RecordedText& t : r.texts)
+        EXPECT_FALSE(t.text.contains(QStringLiteral("16-07-02")) ||
+                     t.text.contains(QStringLiteral("22:22")))
+            << "labelled with segment 1's time at " << t.cell.x();
+    EXPECT_TRUE(std::any_of(r.lines.begin(), r.lines.end(), [](const auto& l) {
+        return l.line == QLine(890, 573, 890, 578);
+    })) << "the tick keeps its mark";
 }
 
 TEST(GraphPainter, PixelsOfFrameBackgroundAndAPointMark) {
