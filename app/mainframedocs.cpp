@@ -2,6 +2,7 @@
 #include "mainframe.h"
 
 #include "datafile.h"
+#include "graphgeometry.h"
 #include "ids.h"
 #include "loggersession.h"
 #include "pictures.h"
@@ -81,6 +82,12 @@ CTabFrame* CMainFrame::CreateFrame(DataDocument& doc, bool claimDownload) {
     window->resize(std::max(360, area.width() - 40), std::max(240, area.height() - 40));
     frame->CreateFirstView();
     window->show();
+    // On a small screen the window still opens large enough for the whole graph, buttons
+    // and scroll bars included; the area scrolls to reach the rest.
+    if (const QWidget* view = frame->View()) {
+        const QSize graph(graph::kNarrowWidth, graph::kLowHeight);
+        window->resize(window->size().expandedTo(graph + window->size() - view->size()));
+    }
     m_mdi->setActiveSubWindow(window);
     // Several windows on one document are numbered.
     emit doc.titleChanged();

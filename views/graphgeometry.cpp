@@ -19,8 +19,9 @@ int Pixel(double v) {
 
 Rect PlotArea(int clientWidth, int clientHeight) {
     // Narrow or low windows keep a fixed right or bottom edge.
-    return {kPlotLeft, kPlotTop, clientWidth > 620 ? clientWidth - kPlotRightMargin : 510,
-            clientHeight > 400 ? clientHeight - kPlotBottomMargin : 270};
+    return {kPlotLeft, kPlotTop,
+            clientWidth > kNarrowWidth ? clientWidth - kPlotRightMargin : kNarrowRight,
+            clientHeight > kLowHeight ? clientHeight - kPlotBottomMargin : kLowBottom};
 }
 
 double ValueToY(double v, double lo, double hi, const Rect& area) {

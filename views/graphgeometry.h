@@ -20,6 +20,13 @@ inline constexpr int kPlotLeft = 110;
 inline constexpr int kPlotTop = 70;
 inline constexpr int kPlotRightMargin = 110;
 inline constexpr int kPlotBottomMargin = 130;
+// Up to this client width or height the plot keeps a fixed right or bottom edge; a client
+// area of this size shows all of that fixed layout (the right axis' scroll bar ends at the
+// width, the time scroll bar well above the height).
+inline constexpr int kNarrowWidth = 620;
+inline constexpr int kLowHeight = 400;
+inline constexpr int kNarrowRight = 510;
+inline constexpr int kLowBottom = 270;
 
 // A double pixel coordinate taken to an integer pixel: truncated toward zero, clamped to
 // the 32-bit range (NaN gives 0) so a wild value can never be undefined behaviour.

@@ -26,7 +26,9 @@ QColor ToQColor(Colour c) {
                   static_cast<int>((c >> 16) & 0xFF));
 }
 
-// Value and time labels: Arial, 12 pixels high.
+// Value and time labels: Arial, 12 pixels high. The tick spacing counts on Arial's
+// narrow digits; a wider face standing in for it is narrowed to the same width, so that
+// neighbouring time labels do not cover each other.
 const QFont& LabelFont() {
     static const QFont font = [] {
         QFont f;
@@ -35,6 +37,11 @@ const QFont& LabelFont() {
         f.setStyleHint(QFont::SansSerif);
         f.setPixelSize(12);
         f.setWeight(QFont::Medium);
+        // "00:00:00" in Arial at 12 pixels: six digits of 0.556 em and two colons of 0.278.
+        constexpr double kArialTimeWidth = 12 * (6 * 0.556 + 2 * 0.278);
+        const double width = QFontMetricsF(f).horizontalAdvance(QStringLiteral("00:00:00"));
+        if (width > kArialTimeWidth + 0.5)
+            f.setStretch(std::clamp(static_cast<int>(100 * kArialTimeWidth / width), 50, 100));
         return f;
     }();
     return font;

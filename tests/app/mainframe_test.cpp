@@ -39,6 +39,8 @@ private slots:
     void startsWithMainMenuAndNoWindow();
     void closeWithoutDocumentSaysMainframeClose();
     void opensDataFileInTabbedWindow();
+    void dataWindowShowsTheWholeGraph_data();
+    void dataWindowShowsTheWholeGraph();
     void invalidFileOpensNoWindow();
     void fileAlreadyOpenIsActivatedNotLoadedTwice();
     void recentFilesKeepFourNewestFirst();
@@ -135,6 +137,31 @@ void MainFrameTest::opensDataFileInTabbedWindow() {
     QCOMPARE(tab->Strip()->tabText(0), QStringLiteral("Data Graph"));
     QCOMPARE(tab->Tab(), DataTab::Graph);
     QVERIFY(m_log.messages.isEmpty());
+}
+
+void MainFrameTest::dataWindowShowsTheWholeGraph_data() {
+    QTest::addColumn<QSize>("mainWindow");
+    QTest::addColumn<bool>("fitsTheArea");
+    QTest::newRow("large screen") << QSize(1400, 1000) << true;
+    QTest::newRow("small screen") << QSize(640, 480) << false;
+}
+
+void MainFrameTest::dataWindowShowsTheWholeGraph() {
+    QFETCH(QSize, mainWindow);
+    QFETCH(bool, fitsTheArea);
+    const QString path = WriteSample(QStringLiteral("a.AsmData"), QStringLiteral("W4_00003"));
+    auto frame = MakeFrame();
+    frame->resize(mainWindow);
+    QVERIFY(frame->OpenDocumentFile(path));
+    QMdiSubWindow* window = frame->MdiArea()->subWindowList().front();
+    const QWidget* view = qobject_cast<CTabFrame*>(window->widget())->View();
+    // Never the fixed layout's clipped right side; on a large screen the full layout.
+    QVERIFY2(view->width() >= 620 && view->height() >= 400,
+             qPrintable(QStringLiteral("%1x%2").arg(view->width()).arg(view->height())));
+    const QRect area = frame->MdiArea()->viewport()->rect();
+    QCOMPARE(area.contains(window->geometry()), fitsTheArea);
+    if (fitsTheArea)
+        QVERIFY(view->width() > 620);
 }
 
 void MainFrameTest::invalidFileOpensNoWindow() {
