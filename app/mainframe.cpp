@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QScreen>
@@ -276,6 +277,7 @@ void CMainFrame::BuildMenus() {
 
     for (QMenu* menu : {m_fileMenuMain, m_fileMenuDoc})
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::RefreshRecentMenu);
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &CMainFrame::RefreshWindowMenu);
     for (QMenu* menu : {m_fileMenuMain, m_fileMenuDoc, m_instrumentMenu, m_windowMenu})
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
 
@@ -319,6 +321,32 @@ void CMainFrame::RefreshRecentMenu() {
             action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(
                 shown.replace(QStringLiteral("&"), QStringLiteral("&&"))));
         }
+    }
+}
+
+// The open data windows under the Window menu's commands, numbered, the active one
+// checked; choosing one brings it to the front.
+void CMainFrame::RefreshWindowMenu() {
+    qDeleteAll(m_windowListActions);
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
+    if (windows.isEmpty())
+        return;
+    m_windowListActions << m_windowMenu->addSeparator();
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows[i];
+        QString title = window->windowTitle();
+        title.replace(QStringLiteral("&"), QStringLiteral("&&"));
+        QAction* action =
+            m_windowMenu->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title)
+                                          : QStringLiteral("%1 %2").arg(i + 1).arg(title));
+        action->setCheckable(true);
+        action->setChecked(window == m_mdi->activeSubWindow());
+        connect(action, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(window)] {
+            if (w)
+                m_mdi->setActiveSubWindow(w);
+        });
+        m_windowListActions << action;
     }
 }
 

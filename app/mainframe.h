@@ -106,6 +106,7 @@ private:
     void BuildDemoMenu();
     void ShowMenu(bool documentMenu);
     void RefreshRecentMenu();
+    void RefreshWindowMenu();
     void OnSubWindowActivated(QMdiSubWindow* window);
     void OnSegmentChosen(int index);
     void OnPrint();
@@ -165,6 +166,7 @@ private:
     QMenu* m_viewMenu = nullptr;
     QMenu* m_instrumentMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
+    QList<QAction*> m_windowListActions; // the open windows listed under the commands
     QMenu* m_helpMenu = nullptr;
     QMenu* m_demoMenu = nullptr;
     QMenu* m_contextMenu = nullptr;

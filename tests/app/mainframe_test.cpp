@@ -43,6 +43,7 @@ private slots:
     void dataWindowShowsTheWholeGraph();
     void invalidFileOpensNoWindow();
     void fileAlreadyOpenIsActivatedNotLoadedTwice();
+    void windowMenuListsTheOpenWindows();
     void recentFilesKeepFourNewestFirst();
     void droppedFileOpens();
     void ctrlNOpensEmptyWindow();
@@ -190,6 +191,37 @@ void MainFrameTest::fileAlreadyOpenIsActivatedNotLoadedTwice() {
     QCOMPARE(frame->OpenDocumentFile(path), first);
     QCOMPARE(frame->Template().Documents().size(), std::size_t{2});
     QCOMPARE(frame->ActiveDocument(), first);
+}
+
+void MainFrameTest::windowMenuListsTheOpenWindows() {
+    auto frame = MakeFrame();
+    DataDocument* a =
+        frame->OpenDocumentFile(WriteSample(QStringLiteral("a&b.AsmData"), QStringLiteral("W4_1")));
+    QVERIFY(a && frame->OpenDocumentFile(
+                     WriteSample(QStringLiteral("c.AsmData"), QStringLiteral("W2_1"))));
+    frame->NewWindow(*a);
+    QMenu* menu = nullptr;
+    for (QAction* m : frame->menuBar()->actions())
+        if (m->text() == QStringLiteral("&Window"))
+            menu = m->menu();
+    QVERIFY(menu);
+    const auto listed = [menu] {
+        emit menu->aboutToShow();
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && action->isCheckable())
+                texts << action->text() + (action->isChecked() ? QStringLiteral(" *") : QString());
+        return texts;
+    };
+    QCOMPARE(listed(), (QStringList{"&1 a&&b.AsmData:1", "&2 c.AsmData", "&3 a&&b.AsmData:2 *"}));
+    // Shown twice, still listed once; choosing one activates it.
+    QCOMPARE(listed().size(), 3);
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("&2 c.AsmData"))
+            action->trigger();
+    QCOMPARE(frame->MdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("c.AsmData"));
+    QCOMPARE(listed(), (QStringList{"&1 a&&b.AsmData:1", "&2 c.AsmData *", "&3 a&&b.AsmData:2"}));
+    QCOMPARE(menu->actions().front()->text(), QStringLiteral("&New Window"));
 }
 
 void MainFrameTest::recentFilesKeepFourNewestFirst() {
