@@ -31,6 +31,11 @@ for size in 16 22 24 32 48 64 128 256; do
     expect "share/icons/hicolor/${size}x${size}/mimetypes/application-x-quorvane-asmdata.png"
 done
 expect share/quorvane-datalogger/help/index.html
+# Every picture and style sheet the guide links to is installed beside it.
+for link in $(grep -oE '(src|href)="[^"#:]+"' "$prefix/share/quorvane-datalogger/help/index.html" |
+              sed -E 's/^[a-z]+="(.*)"$/\1/'); do
+    expect "share/quorvane-datalogger/help/$link"
+done
 expect lib/udev/rules.d/60-quorvane-datalogger.rules
 
 for entry in "$prefix"/share/applications/*.desktop; do
@@ -53,5 +58,12 @@ for file in run.AsmData renamed.bin; do
         echo "$file: xdg-mime says '$type'"; fail=1
     fi
 done
+# A double-click on a data file: the desktop's default for the type is Datalogger.
+update-desktop-database "$prefix/share/applications" || fail=1
+app=$(XDG_DATA_DIRS="$prefix/share:/usr/share" XDG_DATA_HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" \
+      xdg-mime query default application/x-quorvane-asmdata)
+if [ "$app" != "com.quorvane.Datalogger.desktop" ]; then
+    echo "data files open with '$app'"; fail=1
+fi
 [ $fail -eq 0 ] && echo "install: all in place"
 exit $fail
