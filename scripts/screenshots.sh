@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-QDL_PACKAGES+=(xvfb xauth imagemagick)
+QDL_PACKAGES+=(xvfb xauth imagemagick fonts-liberation2)
 install_deps
 
 build=${BUILD_DIR:-build}
