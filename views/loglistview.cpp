@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -192,6 +193,24 @@ protected:
             return QItemSelectionModel::NoUpdate;
         }
         return QTableView::selectionCommand(index, event);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        auto* rows = qobject_cast<CLogListModel*>(model());
+        auto* selection = dynamic_cast<CRowWindowSelection*>(selectionModel());
+        const QModelIndex hit = indexAt(event->position().toPoint());
+        if (rows && selection && hit.isValid() && event->button() == Qt::LeftButton &&
+            (event->modifiers() & Qt::ShiftModifier) && selectionMode() == ExtendedSelection &&
+            !currentIndex().isValid() && selection->CurrentRow() >= 0) {
+            // The table's own anchor left with the window; the range runs from the
+            // current row, wherever it lies in the segment.
+            const int from = selection->CurrentRow();
+            const int to = rows->WindowFirst() + hit.row();
+            selection->SelectRowSpan({std::min(from, to), std::max(from, to)});
+            selection->setCurrentIndex(hit, QItemSelectionModel::NoUpdate);
+            return;
+        }
+        QTableView::mousePressEvent(event);
     }
 
     void keyPressEvent(QKeyEvent* event) override {

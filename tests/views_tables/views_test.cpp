@@ -286,6 +286,29 @@ TEST_F(LongSegmentList, SelectionStaysWithItsRowsWhileScrolling) {
     EXPECT_TRUE(SelectedNumbers().isEmpty());
 }
 
+TEST_F(LongSegmentList, ShiftClickExtendsFromACurrentRowScrolledOutOfTheWindow) {
+    bar->setValue(30000);
+    const auto rowCentre = [this](int below) {
+        return list->visualRect(list->model()->index(list->rowAt(0) + below, 1)).center();
+    };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(2));
+    ASSERT_EQ(CurrentNumber(), 30003);
+    bar->setValue(90000); // the current row has left the model's window
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowCentre(2));
+    EXPECT_EQ(CurrentNumber(), 90003);
+    const auto windowFirst = [this] { return Number(0); };
+    const auto windowLast = [this] { return Number(list->model()->rowCount() - 1); };
+    // Every row from the anchor to the click, wherever the window is.
+    EXPECT_EQ(SelectedNumbers().front(), windowFirst());
+    EXPECT_EQ(SelectedNumbers().back(), 90003);
+    bar->setValue(60000);
+    EXPECT_EQ(SelectedNumbers().front(), windowFirst());
+    EXPECT_EQ(SelectedNumbers().back(), windowLast());
+    bar->setValue(29990);
+    EXPECT_EQ(SelectedNumbers().front(), 30003);
+    EXPECT_EQ(SelectedNumbers().back(), windowLast());
+}
+
 TEST(ListView, PrintsSeventyFiveRowsAPage) {
     QTemporaryDir dir;
     CDataloggerDoc doc = ThreeSegmentW4();
