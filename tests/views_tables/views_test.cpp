@@ -299,14 +299,15 @@ TEST_F(LongSegmentList, ShiftClickExtendsFromACurrentRowScrolledOutOfTheWindow) 
     const auto windowFirst = [this] { return Number(0); };
     const auto windowLast = [this] { return Number(list->model()->rowCount() - 1); };
     // Every row from the anchor to the click, wherever the window is.
-    EXPECT_EQ(SelectedNumbers().front(), windowFirst());
-    EXPECT_EQ(SelectedNumbers().back(), 90003);
+    const auto span = [this] {
+        const QList<int> selected = SelectedNumbers();
+        return selected.isEmpty() ? std::pair(0, 0) : std::pair(selected.front(), selected.back());
+    };
+    EXPECT_EQ(span(), std::pair(windowFirst(), 90003));
     bar->setValue(60000);
-    EXPECT_EQ(SelectedNumbers().front(), windowFirst());
-    EXPECT_EQ(SelectedNumbers().back(), windowLast());
+    EXPECT_EQ(span(), std::pair(windowFirst(), windowLast()));
     bar->setValue(29990);
-    EXPECT_EQ(SelectedNumbers().front(), 30003);
-    EXPECT_EQ(SelectedNumbers().back(), windowLast());
+    EXPECT_EQ(span(), std::pair(30003, windowLast()));
 }
 
 TEST(ListView, PrintsSeventyFiveRowsAPage) {
