@@ -42,6 +42,7 @@ private slots:
     void everyDrawingRendersAtItsSize();
     void toolImagesShowTheirState();
     void treeIconsTellFamilyAndStateApart();
+    void windowIconsScaleToAnySize();
     void missingNamesGiveAnEmptyPicture();
 };
 
@@ -104,6 +105,15 @@ void PicturesTest::treeIconsTellFamilyAndStateApart() {
             QCOMPARE(image.size(), QSize(30, 33));
             QVERIFY2(!seen.contains(image), qPrintable(TreeImageName(pair, open)));
             seen << image;
+        }
+}
+
+void PicturesTest::windowIconsScaleToAnySize() {
+    for (const char* name : {"datalogger", "fetchbench", "document", "instrument-page"})
+        for (int size : {16, 48, 256}) {
+            const QImage image = PictureIcon(QLatin1String(name)).pixmap(size, size).toImage();
+            QCOMPARE(image.size(), QSize(size, size));
+            QVERIFY2(Inked(image) > size * size / 4, name);
         }
 }
 
