@@ -14,6 +14,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Datalogger"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvane Datalogger"));
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    // Wayland desktops match the window to its menu entry (and icon) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.quorvane.Datalogger"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Quorvane Datalogger"));
