@@ -2,6 +2,7 @@
 // emulated loggers of every model stand in for hardware.
 #include "demologgers.h"
 #include "mainframe.h"
+#include "pictures.h"
 #include "sysfsscan.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     // Wayland desktops match the window to its menu entry (and icon) by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.quorvane.Datalogger"));
+    QApplication::setWindowIcon(qdl::PictureIcon(QStringLiteral("datalogger")));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Quorvane Datalogger"));
