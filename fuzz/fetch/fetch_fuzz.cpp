@@ -5,6 +5,7 @@
 #include "faketimerhost.h"
 #include "fetchexport.h"
 #include "fetchsession.h"
+#include "fuzzinput.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,27 +13,9 @@
 
 using namespace qdl;
 using namespace qdl::fetch;
+using qdl::testing::FuzzInput;
 
 namespace {
-
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    bool Empty() const { return m_pos >= m_size; }
-    std::uint8_t Byte() { return Empty() ? 0 : m_data[m_pos++]; }
-    std::uint16_t Word() { return static_cast<std::uint16_t>(Byte() | (Byte() << 8)); }
-    std::span<const std::uint8_t> Take(std::size_t n) {
-        n = std::min(n, m_size - std::min(m_pos, m_size));
-        std::span<const std::uint8_t> s(m_data + m_pos, n);
-        m_pos += n;
-        return s;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_pos = 0;
-};
 
 class Host : public IFetchHost {
 public:
@@ -68,7 +51,7 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Input in(data, size);
+    FuzzInput in(data, size);
     Host host;
     testing::FakeTimerHost clock;
     FetchSession session(host, clock, [] { return std::time_t{1435644000}; });

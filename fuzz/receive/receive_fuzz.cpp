@@ -3,6 +3,7 @@
 // never hang and always end a download it started exactly once.
 #include "dataloggerdoc.h"
 #include "documenttarget.h"
+#include "fuzzinput.h"
 #include "loggeranswers.h"
 #include "sessionfakes.h"
 
@@ -13,31 +14,8 @@
 using namespace qdl;
 using namespace qdl::testing;
 
-namespace {
-
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    bool Empty() const { return m_pos >= m_size; }
-    std::uint8_t Byte() { return Empty() ? 0 : m_data[m_pos++]; }
-    std::uint16_t Word() { return static_cast<std::uint16_t>(Byte() | (Byte() << 8)); }
-    std::span<const std::uint8_t> Take(std::size_t n) {
-        n = std::min(n, m_size - std::min(m_pos, m_size));
-        std::span<const std::uint8_t> s(m_data + m_pos, n);
-        m_pos += n;
-        return s;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_pos = 0;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Input in(data, size);
+    FuzzInput in(data, size);
     const auto models = AllModels();
     const ModelInfo& model = models[in.Byte() % models.size()];
     auto rig = std::make_unique<SessionRig>(QString::fromLatin1(model.code));

@@ -1,4 +1,5 @@
 #include "clirunner.h"
+#include "childrun.h"
 #include "clicheck.h"
 
 #include <QCoreApplication>
@@ -34,30 +35,14 @@ CliRun CliRunner::Execute(const QStringList& args, const QStringList& extraEnvir
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_dir.path());
     process.start(QStringLiteral(QDL_CLI_PATH), args);
+    const ChildRun child = FinishChild(
+        process, cue, [](QProcess& p) { ::kill(static_cast<pid_t>(p.processId()), SIGINT); },
+        std::chrono::milliseconds(120000));
     CliRun run;
-    if (!process.waitForStarted(10000)) {
-        run.err = process.errorString();
-        return run;
-    }
-    process.closeWriteChannel();
-    QByteArray err;
-    if (!cue.isEmpty()) {
-        process.setReadChannel(QProcess::StandardError);
-        while (!QString::fromUtf8(err).contains(cue) && process.waitForReadyRead(120000))
-            err += process.readAllStandardError();
-        if (process.state() == QProcess::Running)
-            ::kill(static_cast<pid_t>(process.processId()), SIGINT);
-    }
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        run.err = QStringLiteral("did not end in time");
-        return run;
-    }
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(err + process.readAllStandardError());
-    if (process.exitStatus() == QProcess::NormalExit)
-        run.exitCode = process.exitCode();
+    run.out = child.out;
+    run.err = child.err;
+    if (child.ended && !child.crashed)
+        run.exitCode = child.exitCode;
     return run;
 }
 

@@ -9,21 +9,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kLimit{60000};
 
-std::optional<QString> WaitForMessage(E2eRig& rig) {
-    QEventLoop loop;
-    QTimer poll;
-    poll.callOnTimeout([&] {
-        if (!rig.messages.shown.empty())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(kLimit, &loop, &QEventLoop::quit);
-    loop.exec();
-    if (rig.messages.shown.empty())
-        return std::nullopt;
-    return rig.messages.shown.back().first;
-}
-
 struct Case {
     QString model;
     QByteArray remembered;
@@ -64,7 +49,7 @@ TEST_P(DialogThenDownload, DownloadShowsTheNewSettings) {
     ASSERT_EQ(rig.sent.size(), 1u);
     EXPECT_TRUE(rig.Closed());
 
-    const auto ack = WaitForMessage(logger);
+    const auto ack = logger.WaitForMessage(kLimit);
     ASSERT_TRUE(ack);
     EXPECT_EQ(*ack, c.ack);
 

@@ -10,22 +10,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kLimit{60000};
 
-// Waits until the session showed a message (the acknowledgement's status text).
-std::optional<QString> WaitForMessage(E2eRig& rig) {
-    QEventLoop loop;
-    QTimer poll;
-    poll.callOnTimeout([&] {
-        if (!rig.messages.shown.empty())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(kLimit, &loop, &QEventLoop::quit);
-    loop.exec();
-    if (rig.messages.shown.empty())
-        return std::nullopt;
-    return rig.messages.shown.back().first;
-}
-
 struct Case {
     QString model;
     std::function<void(SettingsLogic&)> edit;
@@ -55,7 +39,7 @@ TEST_P(SettingsThenDownload, DatasetShowsTheNewSettings) {
     const OkOutcome ok = logic->Ok(CurrentClockTime());
     ASSERT_TRUE(ok.frame) << ok.message.toStdString();
     rig.session.SendSettings(ok.frame->Sent());
-    const auto ack = WaitForMessage(rig);
+    const auto ack = rig.WaitForMessage(kLimit);
     ASSERT_TRUE(ack);
     EXPECT_EQ(*ack, c.ack);
 

@@ -1,6 +1,7 @@
 // Faults as a tester makes them, each against the real programs: an emulated logger in its
 // own process (loggersim on a pseudo-terminal) and datalogger-cli. Every case must end in
 // its exit code and message, with nothing written, and the next download must succeed.
+#include "childrun.h"
 #include "exitcodes.h"
 
 #include <QCoreApplication>
@@ -144,31 +145,13 @@ private:
 
     static ProgramRun Finish(QProcess& process, const QString& cue,
                              const std::function<void(QProcess&)>& onCue) {
+        const ChildRun child = FinishChild(process, cue, onCue, std::chrono::milliseconds(60000));
         ProgramRun run;
-        if (!process.waitForStarted(10000)) {
-            run.err = process.errorString();
-            return run;
-        }
-        process.closeWriteChannel();
-        QByteArray err;
-        if (!cue.isEmpty()) {
-            process.setReadChannel(QProcess::StandardError);
-            while (!QString::fromUtf8(err).contains(cue) && process.waitForReadyRead(30000))
-                err += process.readAllStandardError();
-            if (process.state() == QProcess::Running && onCue)
-                onCue(process);
-        }
-        if (process.state() != QProcess::NotRunning && !process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished(5000);
-            run.err = QStringLiteral("did not end in time");
-            return run;
-        }
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(err + process.readAllStandardError());
+        run.out = child.out;
+        run.err = child.err;
         // As a shell reports it: a process ended by a signal exits with 128 + the signal.
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode()
-                                                                    : 128 + process.exitCode();
+        if (child.ended)
+            run.exitCode = child.crashed ? 128 + child.exitCode : child.exitCode;
         return run;
     }
 

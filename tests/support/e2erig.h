@@ -94,6 +94,23 @@ public:
         return documents.finished.back();
     }
 
+    // Waits until the session showed a message (an acknowledgement's status text); its text,
+    // or nullopt when none came within limit.
+    std::optional<QString> WaitForMessage(std::chrono::milliseconds limit) {
+        QEventLoop loop;
+        QTimer poll;
+        poll.callOnTimeout([&] {
+            if (!messages.shown.empty())
+                loop.quit();
+        });
+        poll.start(5);
+        QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (messages.shown.empty())
+            return std::nullopt;
+        return messages.shown.back().first;
+    }
+
     QTemporaryDir dir;
     std::unique_ptr<sim::PtyRunner> runner;
     PortLink port;
