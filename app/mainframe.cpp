@@ -423,14 +423,9 @@ void CMainFrame::BuildInstrumentPane() {
 }
 
 void CMainFrame::TogglePane() {
-    if (m_paneHidden) {
-        m_pane->show();
-        m_paneHidden = false;
-    } else {
-        m_pane->hide();
-        m_paneHidden = true;
-    }
-    Action(kCmdTogglePane)->setChecked(!m_paneHidden);
+    // The pane's own close button hides it too: the dock alone knows whether it shows.
+    m_pane->setVisible(m_pane->isHidden());
+    Action(kCmdTogglePane)->setChecked(!m_pane->isHidden());
 }
 
 void CMainFrame::UpdateCommands() {

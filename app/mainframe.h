@@ -179,7 +179,6 @@ private:
     QLabel* m_fileListLabel = nullptr;
     QPrinter m_printer;
 
-    bool m_paneHidden = false;
     bool m_closingApp = false;
     bool m_settingsIconEnabled = true;
 };

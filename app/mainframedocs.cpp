@@ -228,16 +228,13 @@ void CMainFrame::RefillSegmentList(DataDocument* doc) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    for (const auto& doc : m_template.Documents()) {
-        if (!doc->NeedsSavePrompt())
-            continue;
-        const bool yes = m_prompts->AskYesNo(SaveQuestion(*doc));
-        if (yes && SaveCommand(*doc) == SaveOutcome::Failed) {
+    // Every unsaved document is asked about once here; a failed save keeps the program
+    // open, and its documents keep asking when they close later.
+    for (const auto& doc : m_template.Documents())
+        if (!AskAndSave(*doc)) {
             event->ignore();
             return;
         }
-        m_closingApp = true;
-    }
     m_closingApp = true;
     m_mdi->closeAllSubWindows();
     if (!m_mdi->subWindowList().isEmpty()) {

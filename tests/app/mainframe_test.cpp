@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -50,6 +51,8 @@ private slots:
     void segmentListFollowsActiveWindow();
     void closingMainWindowSavesTheNamedDocument();
     void closingLastWindowAsksOnceAndKeepsDocumentWhenSaveFails();
+    void failedSaveWhileClosingKeepsTheOtherDocumentsAsking();
+    void paneToggleAfterThePanesOwnCloseButtonShowsIt();
     void saveCommandWritesBothFiles();
     void tabSwitchFollowsInEveryWindowOfTheDocument();
     void demoDownloadsThroughTheMainFrame();
@@ -338,6 +341,44 @@ void MainFrameTest::closingLastWindowAsksOnceAndKeepsDocumentWhenSaveFails() {
     frame->MdiArea()->subWindowList().front()->close();
     QTRY_VERIFY(frame->MdiArea()->subWindowList().isEmpty());
     QTRY_VERIFY(frame->Template().Documents().empty());
+}
+
+void MainFrameTest::failedSaveWhileClosingKeepsTheOtherDocumentsAsking() {
+    auto frame = MakeFrame();
+    DataDocument* a = frame->NewDocument();
+    a->Data() = MakeDoc(QStringLiteral("K63_00001"), 3, {{10}});
+    DataDocument* b = frame->NewDocument();
+    b->Data() = MakeDoc(QStringLiteral("590B_00007"), 2, {{10}});
+    // No for the K63; Yes for the 590B, whose save fails.
+    m_log.answer = [](const QString& q) { return q.contains(QStringLiteral("590B")); };
+    m_log.saveNames << m_dir->filePath(QStringLiteral("no/such/folder/x"));
+    QVERIFY(!frame->close());
+    QCOMPARE(m_log.questions.size(), 2);
+    QCOMPARE(frame->MdiArea()->subWindowList().size(), 2);
+    // The program stays open, and closing the K63's window still asks.
+    m_log.questions.clear();
+    for (QMdiSubWindow* w : frame->MdiArea()->subWindowList())
+        if (qobject_cast<CTabFrame*>(w->widget())->Document().Data().m_instrumentName ==
+            QStringLiteral("K63_00001"))
+            w->close();
+    QCOMPARE(m_log.questions,
+             QStringList{"Do you want to save the K63_00001 data before closing?"});
+}
+
+void MainFrameTest::paneToggleAfterThePanesOwnCloseButtonShowsIt() {
+    auto frame = MakeFrame();
+    QAction* toggle = frame->Action(kCmdTogglePane);
+    toggle->trigger();
+    QVERIFY(frame->InstrumentPane()->isHidden());
+    QVERIFY(!toggle->isChecked());
+    toggle->trigger();
+    QVERIFY(!frame->InstrumentPane()->isHidden());
+    // Closed by its own button, one click on the command brings it back.
+    frame->InstrumentPane()->close();
+    QVERIFY(!toggle->isChecked());
+    toggle->trigger();
+    QVERIFY(!frame->InstrumentPane()->isHidden());
+    QVERIFY(toggle->isChecked());
 }
 
 void MainFrameTest::saveCommandWritesBothFiles() {
