@@ -1,10 +1,8 @@
 #include "commandrules.h"
 
-namespace qdl {
+#include "settingsframe.h"
 
-bool ModelTakesSettings(const QString& modelCode) {
-    return modelCode != u"W2" && modelCode != u"W4";
-}
+namespace qdl {
 
 bool ItemMenuHasSettings(const QString& itemText) {
     // The menu is chosen by the text's first two characters, as the tree shows it.
@@ -18,7 +16,7 @@ CommandStates EnabledCommands(const CommandFacts& facts) {
     s.readData = facts.instrumentOpen && idle;
     s.readDataContext = facts.selectedIsActive && idle;
     s.openInstrument = !facts.selectedIsActive && idle;
-    s.settings = facts.instrumentOpen && ModelTakesSettings(facts.openModel) && idle;
+    s.settings = facts.instrumentOpen && TakesSettingsFrame(facts.openModel) && idle;
     s.settingsContext = s.settings && facts.selectedIsActive;
     s.save = facts.activeDocument;
     s.print = facts.activeView;

@@ -25,9 +25,6 @@ struct CommandStates {
     bool print = false;           // 57607, 771
 };
 
-// W2 and W4 take no settings: their menus and buttons leave the command out.
-bool ModelTakesSettings(const QString& modelCode);
-
 // The context menu of a tree item: without "&Datalogger Setting" when the item's text
 // begins with W2 or W4.
 bool ItemMenuHasSettings(const QString& itemText);

@@ -23,14 +23,8 @@ QString ToolImageName(int image, ImageState state) {
 }
 
 QPixmap ToolImage(int image, ImageState state) {
-    const QSize size(kToolImageSize, kToolImageSize);
-    const QString name = ToolImageName(image, state);
-    if (name.isEmpty()) {
-        QPixmap none(size);
-        none.fill(Qt::transparent);
-        return none;
-    }
-    return Picture(name, size);
+    // Past the last image the name is empty, and so is the picture.
+    return Picture(ToolImageName(image, state), QSize(kToolImageSize, kToolImageSize));
 }
 
 QIcon ToolIcon(int image) {

@@ -83,7 +83,6 @@ public:
     InstrumentDiscovery& Discovery() { return *m_discovery; }
     CProgressDlg& Progress() { return *m_progress; }
     RecentFiles& Recent() { return *m_recent; }
-    IUserPrompts& Prompts() { return *m_prompts; }
     QMdiArea* MdiArea() const { return m_mdi; }
     QTreeWidget* Tree() const { return m_tree; }
     QComboBox* SegmentList() const { return m_segmentList; }
@@ -124,6 +123,7 @@ private:
     void OnFrameDestroyed(DataDocument* doc);
     void OnOpenCommand();
     void RefillSegmentList(DataDocument* doc);
+    void ActivateFirstWindow(DataDocument& doc);
 
     // Instruments and the session (mainframeinstruments.cpp).
     void StartInstruments();

@@ -107,10 +107,7 @@ CTabFrame* CMainFrame::NewWindow(DataDocument& doc) {
 
 DataDocument* CMainFrame::OpenDocumentFile(const QString& path) {
     if (DataDocument* open = m_template.FindByPath(path)) {
-        if (!open->Frames().isEmpty())
-            for (QMdiSubWindow* w : m_mdi->subWindowList())
-                if (w->widget() == open->Frames().front())
-                    m_mdi->setActiveSubWindow(w);
+        ActivateFirstWindow(*open);
         m_recent->Add(path);
         return open;
     }
@@ -216,6 +213,15 @@ void CMainFrame::OnFrameDestroyed(DataDocument* doc) {
     // The frame's sub-window is itself still being destroyed: ask for the active window
     // once it is gone.
     QTimer::singleShot(0, this, &CMainFrame::UpdateCommands);
+}
+
+void CMainFrame::ActivateFirstWindow(DataDocument& doc) {
+    const QList<CTabFrame*> frames = doc.Frames();
+    if (frames.isEmpty())
+        return;
+    for (QMdiSubWindow* w : m_mdi->subWindowList())
+        if (w->widget() == frames.front())
+            m_mdi->setActiveSubWindow(w);
 }
 
 void CMainFrame::RefillSegmentList(DataDocument* doc) {

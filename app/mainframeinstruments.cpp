@@ -269,10 +269,7 @@ void CMainFrame::ShowFilled(DataDocument& doc, const QStringList& segmentTexts) 
     m_segmentList->addItems(segmentTexts);
     if (m_segmentList->count() > 0)
         m_segmentList->setCurrentIndex(0);
-    if (!doc.Frames().isEmpty())
-        for (QMdiSubWindow* w : m_mdi->subWindowList())
-            if (w->widget() == doc.Frames().front())
-                m_mdi->setActiveSubWindow(w);
+    ActivateFirstWindow(doc);
     doc.UpdateAllViews();
     UpdateCommands();
 }

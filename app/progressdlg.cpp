@@ -42,8 +42,6 @@ void CProgressDlg::Create() {
 }
 
 void CProgressDlg::SetRange(std::uint32_t low, std::uint32_t high) {
-    m_low = low;
-    m_high = high;
     m_shift = 0;
     while ((static_cast<std::uint64_t>(high) >> m_shift) >
            static_cast<std::uint64_t>(std::numeric_limits<int>::max()))

@@ -31,7 +31,6 @@ private:
     QPointer<QDialog> m_dialog;
     QPointer<QProgressBar> m_bar;
     // The bar counts in int; ranges beyond it are scaled down.
-    std::uint32_t m_low = 0, m_high = 100;
     int m_shift = 0;
 };
 

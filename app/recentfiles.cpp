@@ -40,11 +40,6 @@ void RecentFiles::Add(const QString& path) {
     Store();
 }
 
-void RecentFiles::Remove(const QString& path) {
-    if (m_files.removeAll(path) > 0)
-        Store();
-}
-
 void RecentFiles::Store() const {
     QDir().mkpath(QFileInfo(m_settingsPath).absolutePath());
     QSettings settings(m_settingsPath, QSettings::IniFormat);

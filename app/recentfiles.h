@@ -18,7 +18,6 @@ public:
     const QStringList& Files() const { return m_files; }
     // Moves path to the front (once), drops what falls beyond four, and stores the list.
     void Add(const QString& path);
-    void Remove(const QString& path);
 
 private:
     void Store() const;

@@ -16,8 +16,6 @@ public:
     explicit BuddySpinButton(QLineEdit* buddy, QWidget* parent = nullptr);
 
     void SetRange(int low, int high);
-    int Minimum() const { return m_low; }
-    int Maximum() const { return m_high; }
     void StepBy(int steps);
 
 protected:
