@@ -107,6 +107,13 @@ public:
     }
 
     double ConvertUnit(double value, QStringView unit) const;
+    // Whether ConvertUnit changes a value shown in unit (the base units pass unchanged).
+    static bool ConvertsUnit(QStringView unit) {
+        return unit == u"\u00B0F" || unit == u"K" || unit == u"FC";
+    }
+    static bool IsTemperatureUnit(QStringView unit) {
+        return unit == u"\u00B0C" || unit == u"\u00B0F" || unit == u"K";
+    }
     QString FormatValue(double value, QStringView unit) const;
     // m_axisCount and the automatic axis ends m_autoAxisMin/m_autoAxisMax of the current
     // segment; the graph takes its axis ends from them.

@@ -2,6 +2,8 @@
 // names one of these numbers uses the constant from here.
 #pragma once
 
+#include <array>
+
 namespace qdl::ids {
 
 // Commands.
@@ -147,6 +149,48 @@ inline constexpr int kDragPeriodZoomMs = 10;
 inline constexpr int kDlgScaleFormat = 157;
 inline constexpr int kDlgGraphFormat = 164;
 } // namespace graph
+
+// The graph's scale format dialog (157); its controls carry these numbers.
+namespace scaleformat {
+inline constexpr int kOk = 1;
+inline constexpr int kCancel = 2;
+inline constexpr int kStartDate = 1073;
+inline constexpr std::array<int, 3> kStartEdits{1081, 1013, 1082}; // hour, minute, second
+inline constexpr std::array<int, 3> kStartSpins{1074, 1075, 1076};
+inline constexpr int kEndDate = 1077;
+inline constexpr std::array<int, 3> kEndEdits{1015, 1016, 1017};
+inline constexpr std::array<int, 3> kEndSpins{1078, 1079, 1080};
+inline constexpr int kTimeAuto = 1005;
+inline constexpr int kTimeCustom = 1178;
+inline constexpr int kChannel = 1063;
+inline constexpr int kUnit = 1131;
+inline constexpr int kAxis = 1064;
+inline constexpr int kAxisCaption = 1091;
+inline constexpr int kMinimum = 1084;
+inline constexpr int kMaximum = 1008;
+inline constexpr int kVerticalAuto = 1083;
+inline constexpr int kVerticalCustom = 1177;
+} // namespace scaleformat
+
+// The graph format dialog (164).
+namespace graphformat {
+inline constexpr int kOk = 1;
+inline constexpr int kCancel = 2;
+inline constexpr int kBackgroundButton = 1046;
+inline constexpr int kBackgroundField = 1053;
+inline constexpr int kGridButton = 1054;
+inline constexpr int kGridField = 1055;
+inline constexpr int kHorizontalGrid = 1026;
+inline constexpr int kVerticalGrid = 1027;
+inline constexpr int kChannel = 1063;
+inline constexpr int kChannelButton = 1047;
+inline constexpr int kChannelField = 1056;
+inline constexpr int kDataLine = 1073;
+inline constexpr int kHighAlarmLine = 1072;
+inline constexpr int kLowAlarmLine = 1071;
+inline constexpr int kMarkPoints = 1074;
+inline constexpr int kSaveSetting = 1086;
+} // namespace graphformat
 
 // The three settings dialogs.
 namespace settingsdlg {

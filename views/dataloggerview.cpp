@@ -7,6 +7,7 @@
 #include "graphreadout.h"
 #include "graphstate.h"
 #include "ids.h"
+#include "qcolour.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -30,11 +31,6 @@ QScrollBar* MakeScrollBar(QWidget* parent, Qt::Orientation orientation, int id) 
     bar->setObjectName(QString::number(id));
     bar->hide();
     return bar;
-}
-
-QColor ToQColor(Colour c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
 }
 
 void ApplyScrollInfo(QScrollBar* bar, const ScrollInfo& info) {

@@ -10,6 +10,7 @@
 #include "graphstate.h"
 #include "graphzoom.h"
 #include "ids.h"
+#include "qcolour.h"
 #include "scaleformatdlg.h"
 
 #include <QCursor>
@@ -26,11 +27,6 @@
 namespace qdl {
 
 namespace {
-
-QColor ColourOf(Colour c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
 
 graph::ScrollAction ActionOf(int action, bool& known) {
     known = true;
@@ -266,8 +262,8 @@ void CDataloggerView::Readout(int x, int y, bool press) {
         channel = m_moveChannel;
     }
     const double a = graph::SampleY(doc, g, n.g, channel);
-    const QColor text = ColourOf(doc.m_channelColour[channel]);
-    const QColor back = ColourOf(doc.m_backgroundColour);
+    const QColor text = ToQColor(doc.m_channelColour[channel]);
+    const QColor back = ToQColor(doc.m_backgroundColour);
     if (!graph::CrossInReach(n.xs, a, graph::PlotArea(width(), height())))
         return;
     m_crossX = graph::Pixel(n.xs);

@@ -2,6 +2,8 @@
 
 #include "colstatic.h"
 #include "dataloggerview.h"
+#include "ids.h"
+#include "qcolour.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -16,16 +18,9 @@
 
 namespace qdl {
 
+using namespace ids::graphformat;
+
 namespace {
-
-QColor ToQ(Colour c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
-
-Colour FromQ(const QColor& c) {
-    return Rgb(c.red(), c.green(), c.blue());
-}
 
 // A preview box drawn by a function, in its own coordinates.
 class Preview : public QWidget {
@@ -95,7 +90,7 @@ void GraphFormat::ApplyTo(CDataloggerDoc& doc) const {
 
 CGraphFormatDlg::CGraphFormatDlg(ViewDocument doc, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_values(GraphFormat::FromDocument(*doc.data)) {
-    setObjectName(QStringLiteral("164"));
+    setObjectName(QString::number(ids::graph::kDlgGraphFormat));
     setWindowTitle(QStringLiteral("Graph Format"));
     m_pickColour = [this]() -> std::optional<QColor> {
         const QColor c = QColorDialog::getColor(Qt::black, this);
@@ -105,12 +100,12 @@ CGraphFormatDlg::CGraphFormatDlg(ViewDocument doc, QWidget* parent)
 
     auto* basic = new QGroupBox(QStringLiteral("Basic Graph Format"), this);
     auto* basicGrid = new QGridLayout(basic);
-    auto* backgroundButton = Dots(basic, 1046);
-    m_background = Field(basic, 1053);
-    auto* gridButton = Dots(basic, 1054);
-    m_grid = Field(basic, 1055);
-    m_horizontal = Check(basic, 1026, QStringLiteral("Show Horizontal Axis"));
-    m_vertical = Check(basic, 1027, QStringLiteral("Show Vertical Axis"));
+    auto* backgroundButton = Dots(basic, kBackgroundButton);
+    m_background = Field(basic, kBackgroundField);
+    auto* gridButton = Dots(basic, kGridButton);
+    m_grid = Field(basic, kGridField);
+    m_horizontal = Check(basic, kHorizontalGrid, QStringLiteral("Show Horizontal Axis"));
+    m_vertical = Check(basic, kVerticalGrid, QStringLiteral("Show Vertical Axis"));
     basicGrid->addWidget(new QLabel(QStringLiteral("Select Background Color"), basic), 0, 0);
     basicGrid->addWidget(backgroundButton, 0, 1);
     basicGrid->addWidget(m_background, 0, 2);
@@ -124,13 +119,13 @@ CGraphFormatDlg::CGraphFormatDlg(ViewDocument doc, QWidget* parent)
     auto* dataGroup = new QGroupBox(QStringLiteral("Data Graph Format"), this);
     auto* dataGrid = new QGridLayout(dataGroup);
     m_channels = new QComboBox(dataGroup);
-    m_channels->setObjectName(QStringLiteral("1063"));
-    auto* channelButton = Dots(dataGroup, 1047);
-    m_channelColour = Field(dataGroup, 1056);
-    m_dataLine = Check(dataGroup, 1073, QStringLiteral("Show Data Line"));
-    m_highLine = Check(dataGroup, 1072, QStringLiteral("Show High Alarm Line"));
-    m_lowLine = Check(dataGroup, 1071, QStringLiteral("Show Low Alarm Line"));
-    m_marks = Check(dataGroup, 1074, QStringLiteral("Mark Points"));
+    m_channels->setObjectName(QString::number(kChannel));
+    auto* channelButton = Dots(dataGroup, kChannelButton);
+    m_channelColour = Field(dataGroup, kChannelField);
+    m_dataLine = Check(dataGroup, kDataLine, QStringLiteral("Show Data Line"));
+    m_highLine = Check(dataGroup, kHighAlarmLine, QStringLiteral("Show High Alarm Line"));
+    m_lowLine = Check(dataGroup, kLowAlarmLine, QStringLiteral("Show Low Alarm Line"));
+    m_marks = Check(dataGroup, kMarkPoints, QStringLiteral("Mark Points"));
     dataGrid->addWidget(new QLabel(QStringLiteral("Select Channel"), dataGroup), 0, 0);
     dataGrid->addWidget(m_channels, 0, 1, 1, 2);
     dataGrid->addWidget(new QLabel(QStringLiteral("Select Channel Color"), dataGroup), 1, 0);
@@ -142,14 +137,14 @@ CGraphFormatDlg::CGraphFormatDlg(ViewDocument doc, QWidget* parent)
     dataGrid->addWidget(m_marks, 5, 0);
     dataGrid->addWidget(DataPreview(), 2, 1, 4, 2);
 
-    m_save = Check(this, 1086, QStringLiteral("Save this setting"));
+    m_save = Check(this, kSaveSetting, QStringLiteral("Save this setting"));
     m_save->setChecked(true);
     m_save->setVisible(data.m_openedFromFile);
     m_save->setEnabled(data.m_openedFromFile);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(kOk));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(kCancel));
     connect(buttons, &QDialogButtonBox::accepted, this, &CGraphFormatDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CGraphFormatDlg::reject);
 
@@ -161,8 +156,8 @@ CGraphFormatDlg::CGraphFormatDlg(ViewDocument doc, QWidget* parent)
 
     for (int c = 0; c < data.ChannelCount() && c < kRecordChannels; ++c)
         m_channels->addItem(data.m_channelName[c]);
-    m_background->SetColour(ToQ(m_values.background));
-    m_grid->SetColour(ToQ(m_values.grid));
+    m_background->SetColour(ToQColor(m_values.background));
+    m_grid->SetColour(ToQColor(m_values.grid));
     m_horizontal->setChecked(m_values.showHorizontal);
     m_vertical->setChecked(m_values.showVertical);
     SelectChannel(0);
@@ -196,7 +191,7 @@ void CGraphFormatDlg::SelectChannel(int channel) {
     const CDataloggerDoc& data = *m_doc.data;
     m_channel = std::clamp(channel, 0, kRecordChannels - 1);
     m_channels->setCurrentIndex(m_channel);
-    m_channelColour->SetColour(ToQ(m_values.colour[m_channel]));
+    m_channelColour->SetColour(ToQColor(m_values.colour[m_channel]));
     const QSignalBlocker b1(m_dataLine), b2(m_highLine), b3(m_lowLine), b4(m_marks);
     m_dataLine->setChecked(m_values.dataLine[m_channel]);
     m_highLine->setChecked(m_values.highLine[m_channel]);
@@ -213,8 +208,8 @@ void CGraphFormatDlg::SelectChannel(int channel) {
 }
 
 void CGraphFormatDlg::ReadBack() {
-    m_values.background = FromQ(m_background->Colour());
-    m_values.grid = FromQ(m_grid->Colour());
+    m_values.background = FromQColor(m_background->Colour());
+    m_values.grid = FromQColor(m_grid->Colour());
     m_values.showHorizontal = m_horizontal->isChecked();
     m_values.showVertical = m_vertical->isChecked();
 }
@@ -223,7 +218,7 @@ void CGraphFormatDlg::Pick(CCOLStatic* field, bool channel) {
     if (const auto colour = m_pickColour()) {
         field->SetColour(*colour);
         if (channel)
-            m_values.colour[m_channel] = FromQ(*colour);
+            m_values.colour[m_channel] = FromQColor(*colour);
     }
     ReadBack();
     update();

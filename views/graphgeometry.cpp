@@ -155,20 +155,12 @@ int ValueLabelY(const Rect& area, int j) {
     return Pixel(area.top + area.Height() / 10.0 * j - 7);
 }
 
-namespace {
-
-bool IsTemperatureUnit(const QString& unit) {
-    return unit == u"\u00B0C" || unit == u"\u00B0F" || unit == u"K";
-}
-
-} // namespace
-
 std::array<QString, 2> UnitCaptions(const CDataloggerDoc& doc) {
     std::array<QString, 2> captions;
     bool temperatureShown = false;
     for (int c = 0; c < doc.ChannelCount() && c < kRecordChannels; ++c) {
         const QString& unit = doc.UnitInUse(c);
-        if (IsTemperatureUnit(unit)) {
+        if (CDataloggerDoc::IsTemperatureUnit(unit)) {
             if (temperatureShown)
                 continue;
             temperatureShown = true;

@@ -4,6 +4,7 @@
 #include "graphalarmlimit.h"
 #include "graphgeometry.h"
 #include "graphlines.h"
+#include "qcolour.h"
 #include "statistictexts.h"
 
 #include <QFontMetrics>
@@ -20,11 +21,6 @@
 namespace qdl::graph {
 
 namespace {
-
-QColor ToQColor(Colour c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
 
 // Value and time labels: Arial, 12 pixels high. The tick spacing counts on Arial's
 // narrow digits; a wider face standing in for it is narrowed to the same width, so that
@@ -76,7 +72,7 @@ void TextAt(QPainter& p, int x, int y, const QString& text) {
 class UnitOf {
 public:
     UnitOf(const CDataloggerDoc& doc, int channel) : m_doc(doc), m_unit(doc.UnitInUse(channel)) {
-        m_plain = !(m_unit == u"\u00B0F" || m_unit == u"K" || m_unit == u"FC");
+        m_plain = !CDataloggerDoc::ConvertsUnit(m_unit);
     }
     double operator()(double v) const { return m_plain ? v : m_doc.ConvertUnit(v, m_unit); }
 

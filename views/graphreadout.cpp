@@ -12,8 +12,9 @@ namespace qdl::graph {
 
 namespace {
 
+// The x of the sample with global index g (0-based), as the lines draw it.
 double PixelOf(const GraphState& g, long long sample) {
-    return (g.m_scrollShift + sample - g.m_firstSample + 1) * g.SampleDistance() + g.m_plotX0;
+    return SampleX(g, sample - g.m_firstSample + 2);
 }
 
 long long Truncate(double v) {

@@ -14,7 +14,6 @@ struct ScrollInfo {
     int max = 0;
     unsigned page = 0;
     int pos = 0;
-    int trackPos = 0;
 };
 
 struct Rect {

@@ -29,7 +29,7 @@ int ToInt(long long v) {
 }
 
 ScrollInfo Record(int max, int pos) {
-    return {0, max, 1, pos, 0};
+    return {0, max, 1, pos};
 }
 
 } // namespace
@@ -110,7 +110,7 @@ void ZoomTo(GraphState& g, int axisCount, const Rect& area, Point start, Point e
 }
 
 long long HScrollPos(const GraphState& g) {
-    return static_cast<long long>(g.m_scrollRef) - g.m_scrollShift + 1;
+    return FirstShownSample(g);
 }
 
 void HScroll(GraphState& g, const Rect& area, int segmentSamples, ScrollAction action, int thumb) {

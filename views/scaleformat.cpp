@@ -31,10 +31,6 @@ QString ClampedTimeText(const QString& text, int max, bool* ok) {
     return QString::asprintf("%d%d", v / 10, v % 10);
 }
 
-bool IsTemperatureUnit(const QString& unit) {
-    return unit == u"\u00B0C" || unit == u"\u00B0F" || unit == u"K";
-}
-
 ScaleFormat ScaleFormat::FromDocument(const CDataloggerDoc& doc, const GraphState& g) {
     ScaleFormat f;
     if (const auto t =
@@ -55,11 +51,11 @@ void ScaleFormat::SelectUnit(const CDataloggerDoc& doc, int channel, int index) 
     if (channel < 0 || channel >= kRecordChannels || index < 0 || index >= kRecordUnits)
         return;
     unitIndex[channel] = static_cast<std::uint8_t>(index);
-    if (!IsTemperatureUnit(doc.m_unitName[channel][index]))
+    if (!CDataloggerDoc::IsTemperatureUnit(doc.m_unitName[channel][index]))
         return;
     // Temperature channels list the same units in the same order: they switch together.
     for (int c = 0; c < doc.ChannelCount() && c < kRecordChannels; ++c)
-        if (IsTemperatureUnit(doc.m_unitName[c][unitIndex[c]]))
+        if (CDataloggerDoc::IsTemperatureUnit(doc.m_unitName[c][unitIndex[c]]))
             unitIndex[c] = static_cast<std::uint8_t>(index);
 }
 

@@ -28,8 +28,6 @@ inline const QString kNoData = QStringLiteral("There is no data to show between 
 inline const QString kMaxNotAboveMin =
     QStringLiteral("The maximum vertical scale must be larger than the minimum vertical scale!");
 
-bool IsTemperatureUnit(const QString& unit);
-
 struct ScaleFormat {
     DateTime start;
     DateTime end;

@@ -2,6 +2,7 @@
 
 #include "dataloggerdoc.h"
 #include "graphstate.h"
+#include "ids.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,6 +20,8 @@
 #include <QVBoxLayout>
 
 namespace qdl {
+
+using namespace ids::scaleformat;
 
 namespace {
 
@@ -67,7 +70,7 @@ QString Decimals(double v) {
 CScaleFormatDlg::CScaleFormatDlg(ViewDocument doc, QWidget* parent)
     : QDialog(parent), m_doc(doc),
       m_values(scale::ScaleFormat::FromDocument(*doc.data, *doc.graph)) {
-    setObjectName(QStringLiteral("157"));
+    setObjectName(QString::number(ids::graph::kDlgScaleFormat));
     setWindowTitle(QStringLiteral("Scale Format"));
     m_message = [this](const QString& text) {
         QMessageBox::warning(this, windowTitle(), text, QMessageBox::Ok);
@@ -94,14 +97,14 @@ CScaleFormatDlg::CScaleFormatDlg(ViewDocument doc, QWidget* parent)
         }
         return date;
     };
-    m_startDate = timeRow(0, QStringLiteral("Start Date and Time"), 1073, m_startTime,
-                          {1074, 1075, 1076}, {1081, 1013, 1082}, m_values.start);
-    m_endDate = timeRow(2, QStringLiteral("End Date and Time"), 1077, m_endTime, {1078, 1079, 1080},
-                        {1015, 1016, 1017}, m_values.end);
+    m_startDate = timeRow(0, QStringLiteral("Start Date and Time"), kStartDate, m_startTime,
+                          kStartSpins, kStartEdits, m_values.start);
+    m_endDate = timeRow(2, QStringLiteral("End Date and Time"), kEndDate, m_endTime, kEndSpins,
+                        kEndEdits, m_values.end);
     m_timeAuto = new QRadioButton(QStringLiteral("Auto scale"), time);
-    m_timeAuto->setObjectName(QStringLiteral("1005"));
+    m_timeAuto->setObjectName(QString::number(kTimeAuto));
     m_timeCustom = new QRadioButton(QStringLiteral(" Custom Scale"), time);
-    m_timeCustom->setObjectName(QStringLiteral("1178"));
+    m_timeCustom->setObjectName(QString::number(kTimeCustom));
     m_timeCustom->setChecked(true);
     auto* timeRadios = new QHBoxLayout;
     timeRadios->addWidget(m_timeAuto);
@@ -116,15 +119,15 @@ CScaleFormatDlg::CScaleFormatDlg(ViewDocument doc, QWidget* parent)
         c->setObjectName(QString::number(id));
         return c;
     };
-    m_channels = combo(1063);
-    m_units = combo(1131);
-    m_axes = combo(1064);
+    m_channels = combo(kChannel);
+    m_units = combo(kUnit);
+    m_axes = combo(kAxis);
     m_axisCaption = new QLabel(QStringLiteral("Select Vertical Axis"), vertical);
-    m_axisCaption->setObjectName(QStringLiteral("1091"));
+    m_axisCaption->setObjectName(QString::number(kAxisCaption));
     m_minimum = new QLineEdit(vertical);
-    m_minimum->setObjectName(QStringLiteral("1084"));
+    m_minimum->setObjectName(QString::number(kMinimum));
     m_maximum = new QLineEdit(vertical);
-    m_maximum->setObjectName(QStringLiteral("1008"));
+    m_maximum->setObjectName(QString::number(kMaximum));
     form->addWidget(new QLabel(QStringLiteral("Select Channel"), vertical), 0, 0);
     form->addWidget(m_channels, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("Unit"), vertical), 1, 0);
@@ -136,9 +139,9 @@ CScaleFormatDlg::CScaleFormatDlg(ViewDocument doc, QWidget* parent)
     form->addWidget(new QLabel(QStringLiteral("Maximum"), vertical), 4, 0);
     form->addWidget(m_maximum, 4, 1);
     m_verticalAuto = new QRadioButton(QStringLiteral("Auto scale"), vertical);
-    m_verticalAuto->setObjectName(QStringLiteral("1083"));
+    m_verticalAuto->setObjectName(QString::number(kVerticalAuto));
     m_verticalCustom = new QRadioButton(QStringLiteral("Custom scale"), vertical);
-    m_verticalCustom->setObjectName(QStringLiteral("1177"));
+    m_verticalCustom->setObjectName(QString::number(kVerticalCustom));
     m_verticalCustom->setChecked(true);
     auto* verticalRadios = new QHBoxLayout;
     verticalRadios->addWidget(m_verticalAuto);
@@ -147,8 +150,8 @@ CScaleFormatDlg::CScaleFormatDlg(ViewDocument doc, QWidget* parent)
     form->addLayout(verticalRadios, 5, 0, 1, 2);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(kOk));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(kCancel));
     connect(buttons, &QDialogButtonBox::accepted, this, &CScaleFormatDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CScaleFormatDlg::reject);
 

@@ -15,8 +15,6 @@ std::unique_ptr<CDataView> CreateDataView(DataTab tab, ViewDocument doc, QWidget
     case DataTab::Summary:
         return std::make_unique<CSummaryView>(doc, parent);
     }
-    (void)doc;
-    (void)parent;
     return nullptr;
 }
 

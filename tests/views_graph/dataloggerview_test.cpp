@@ -72,7 +72,7 @@ TEST(DataloggerView, TwoAxesGetTheRightBarWhichFollowsTheZoom) {
     EXPECT_FALSE(right->isEnabled());
 
     rig.state.m_fullRange = 0;
-    rig.state.m_vScrollInfo[1] = {0, 40, 1, 12, 0};
+    rig.state.m_vScrollInfo[1] = {0, 40, 1, 12};
     rig.view->OnUpdate();
     EXPECT_TRUE(right->isEnabled());
     EXPECT_EQ(right->maximum(), 40);
