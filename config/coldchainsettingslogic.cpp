@@ -75,7 +75,7 @@ DelayPull ColdChainSettingsLogic::PullAlarmDelay(QStringView delayText) {
 }
 
 std::uint32_t ColdChainSettingsLogic::LogCapacity() const {
-    return LogCapacityOf(m_modelCode, m_form.recordHumidity == 1);
+    return qdl::LogCapacity(Model(), m_form.recordHumidity == 1);
 }
 
 OkOutcome ColdChainSettingsLogic::Ok(const ClockTime& now) const {

@@ -45,8 +45,7 @@ void SettingsLogic::UpdateClock(const ClockTime& now) {
 }
 
 void SettingsLogic::OnRateOrUnitChanged() {
-    const int rate =
-        ClampSampleRate(TextToInt(m_form.sampleRateText), m_form.timeUnit, m_modelCode);
+    const int rate = ClampSampleRate(TextToInt(m_form.sampleRateText), m_form.timeUnit, m_model);
     m_form.sampleRateText = QString::number(rate);
     m_form.logTimeText = FormatLogTime(rate, m_form.timeUnit, LogCapacity());
 }

@@ -37,12 +37,14 @@ FileResult AtomicFile::Finish() {
         m_file.cancelWriting();
         return Failure(reason);
     }
+    m_finished = true;
     return FileResult::Success();
 }
 
 FileResult AtomicFile::Commit() {
-    if (FileResult r = Finish(); !r.ok)
-        return r;
+    if (!m_finished)
+        if (FileResult r = Finish(); !r.ok)
+            return r;
     if (!m_file.commit())
         return Failure(m_file.errorString());
     return FileResult::Success();

@@ -21,7 +21,8 @@ public:
     QIODevice& Device() { return m_file; }
     // Flushes and syncs to disk; on failure the temporary file is discarded.
     FileResult Finish();
-    // Finish, then renames over the target; on failure the target is untouched.
+    // Finish (unless done already), then renames over the target; on failure the target
+    // is untouched.
     FileResult Commit();
     void Discard() { m_file.cancelWriting(); }
 
@@ -31,6 +32,7 @@ private:
     FileResult Failure(const QString& reason) const;
 
     QSaveFile m_file;
+    bool m_finished = false; // flushed and synced; nothing written since
 };
 
 } // namespace qdl

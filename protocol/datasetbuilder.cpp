@@ -9,8 +9,7 @@
 namespace qdl {
 namespace {
 
-// The 590 family's reading of an open thermocouple, and anything below it.
-constexpr float kQxOpenThermocouple = -300.0f;
+constexpr float kQxOpen = static_cast<float>(display::kQxOpen);
 
 inline std::int16_t S16(const std::uint8_t* p) {
     return qFromLittleEndian<std::int16_t>(p);
@@ -295,7 +294,7 @@ QStringList BuildDataset(CDataloggerDoc& doc, const InstrumentRecord& r, const L
         // to that marker, which shows "----" again.
         BuildSingle(
             doc, image, 8, [](const std::uint8_t* p, int j) { return S16(p + 2 * j) / 10.0f; },
-            [](float v) { return v > kQxOpenThermocouple; }, kQxOpenThermocouple);
+            [](float v) { return v > kQxOpen; }, kQxOpen);
         break;
     case SampleEncoding::B:
         BuildSingle(doc, image, 2 * std::max(k, 1),

@@ -269,11 +269,8 @@ void LoggerSession::OnRepeatTick() {
         Message(kNotOpenText, MessageIcon::Information);
     }
     // A closed port counts towards the limit too, so a download cannot wait forever.
-    if (m_retryCount >= kMaxRepeats) {
-        m_retryCount = 0;
-        m_host.timers.StopTimer(ids::kTimerRepeat);
-        Abandon();
-    }
+    if (m_retryCount >= kMaxRepeats)
+        Abandon(); // stops the repeat and clears its count
 }
 
 // ---- the download ----

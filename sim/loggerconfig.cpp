@@ -42,7 +42,7 @@ int SampleBytes(const ModelInfo& model, const LoggerConfig& config) {
 std::uint32_t CapacityOf(const ModelInfo& model, const LoggerConfig& config) {
     switch (model.encoding) {
     case SampleEncoding::B:
-        return config.recordHumidity ? k590BCapacityWithHumidity : k590BCapacityWithoutHumidity;
+        return LogCapacity(model, config.recordHumidity);
     case SampleEncoding::Segmented: {
         const std::uint32_t headers =
             10u * static_cast<std::uint32_t>(std::max(config.segments, 1));
