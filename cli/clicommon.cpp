@@ -1,6 +1,7 @@
 #include "clicommon.h"
 
 #include "datafile.h"
+#include "dataloggerdoc.h"
 #include "demologgers.h"
 #include "demostate.h"
 #include "exitcodes.h"
@@ -107,6 +108,25 @@ bool LoadDataFileArgument(const QString& path, CDataloggerDoc& doc) {
     if (!loaded.ok)
         PrintError(QStringLiteral("%1: %2").arg(path, loaded.message));
     return loaded.ok;
+}
+
+std::optional<std::uint32_t> SegmentOption(const QCommandLineParser& parser,
+                                           const CDataloggerDoc& doc, const QString& path,
+                                           bool& ok) {
+    ok = true;
+    if (!parser.isSet(QStringLiteral("segment")))
+        return std::nullopt;
+    const std::uint32_t segments = doc.SegmentCount();
+    bool number = false;
+    const uint k = parser.value(QStringLiteral("segment")).toUInt(&number);
+    if (!number || k < 1 || k > segments) {
+        PrintError(segments == 0
+                       ? QStringLiteral("%1 has no segments").arg(path)
+                       : QStringLiteral("--segment must be between 1 and %1").arg(segments));
+        ok = false;
+        return std::nullopt;
+    }
+    return k - 1;
 }
 
 } // namespace qdl::cli

@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,11 @@ QByteArray NativeArgument(const QString& argument);
 // Loads the data file a command-line argument names (its bytes as given); false after
 // printing the file and the reason when it cannot.
 bool LoadDataFileArgument(const QString& path, CDataloggerDoc& doc);
+// The 0-based segment a --segment option names in the loaded file at path: nullopt when
+// the option is not given; false in ok after printing why when it names no segment.
+std::optional<std::uint32_t> SegmentOption(const QCommandLineParser& parser,
+                                           const CDataloggerDoc& doc, const QString& path,
+                                           bool& ok);
 
 // Adds --demo to a parser.
 void AddDemoOption(QCommandLineParser& parser);

@@ -11,6 +11,7 @@
 #include "rememberedsettings.h"
 #include "settingslisting.h"
 #include "settingslogic.h"
+#include "settingsrules.h"
 
 namespace qdl::cli {
 
@@ -130,10 +131,8 @@ public:
             const DelayPull pull = coldChain->PullAlarmDelay(m_parser.value("alarm-delay"));
             if (pull.result != DelayPull::Taken)
                 return Refusal{QStringLiteral("--alarm-delay: ") + pull.message};
-            const int unitSeconds = f.timeUnit == kUnitHour     ? 3600
-                                    : f.timeUnit == kUnitMinute ? 60
-                                                                : 1;
-            const long long seconds = static_cast<long long>(f.alarmDelay) * unitSeconds;
+            const long long seconds =
+                static_cast<long long>(f.alarmDelay) * SecondsPerUnit(f.timeUnit);
             if (seconds > 0xFFFF)
                 m_warnings << QStringLiteral("--alarm-delay %1 is %2 s, more than the 16-bit field "
                                              "holds; %3 s is sent")

@@ -44,7 +44,7 @@ bool LoggerLink::Open(const InstrumentRecord& record) {
 
 std::optional<DownloadOutcome> LoggerLink::Download(CDataloggerDoc& doc, bool showProgress,
                                                     int silenceMs) {
-    m_doc = &doc;
+    m_downloading = true;
     m_result.reset();
     m_progress.SetVisible(showProgress);
     QEventLoop loop;
@@ -57,6 +57,7 @@ std::optional<DownloadOutcome> LoggerLink::Download(CDataloggerDoc& doc, bool sh
     m_silence.stop();
     m_silence.disconnect();
     m_loop = nullptr;
+    m_downloading = false;
     if (m_interrupted)
         return std::nullopt;
     if (!m_result)
@@ -97,7 +98,7 @@ void LoggerLink::Interrupt() {
 void LoggerLink::ShowMessage(const QString& text, MessageIcon) {
     m_messages << text;
     // A settings acknowledgement ends the wait for it.
-    if (m_loop && !m_doc)
+    if (m_loop && !m_downloading)
         m_loop->quit();
 }
 

@@ -61,7 +61,7 @@ private:
 
     QEventLoop* m_loop = nullptr;
     QTimer m_silence;
-    CDataloggerDoc* m_doc = nullptr;
+    bool m_downloading = false; // messages then do not end the wait
     std::optional<DownloadResult> m_result;
     bool m_interrupted = false;
     QStringList m_messages;

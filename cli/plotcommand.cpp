@@ -116,18 +116,11 @@ int RunPlot(const QStringList& args) {
     CDataloggerDoc doc;
     if (!LoadDataFileArgument(path, doc))
         return kExitFile;
-    if (parser.isSet("segment")) {
-        bool ok = false;
-        const uint k = parser.value("segment").toUInt(&ok);
-        if (!ok || k < 1 || k > doc.SegmentCount()) {
-            PrintError(
-                doc.SegmentCount()
-                    ? QStringLiteral("--segment must be between 1 and %1").arg(doc.SegmentCount())
-                    : QStringLiteral("the data file has no segments"));
-            return kExitUsage;
-        }
-        doc.m_currentSegment = static_cast<int>(k - 1);
-    }
+    bool segmentOk = true;
+    if (const auto chosen = SegmentOption(parser, doc, path, segmentOk))
+        doc.m_currentSegment = static_cast<int>(*chosen);
+    if (!segmentOk)
+        return kExitUsage;
     GraphState state;
     state.ResetForSegment(doc);
     if (!Write(*format, out, QSize(width, height), doc, state)) {

@@ -53,18 +53,11 @@ int RunPrint(const QStringList& args) {
     if (!LoadDataFileArgument(path, doc))
         return kExitFile;
     doc.m_currentSegment = 0;
-    if (parser.isSet(QStringLiteral("segment"))) {
-        bool ok = false;
-        const uint k = parser.value(QStringLiteral("segment")).toUInt(&ok);
-        if (!ok || k < 1 || k > doc.SegmentCount()) {
-            PrintError(
-                doc.SegmentCount() == 0
-                    ? QStringLiteral("%1 has no segments").arg(path)
-                    : QStringLiteral("--segment must be between 1 and %1").arg(doc.SegmentCount()));
-            return kExitUsage;
-        }
-        doc.m_currentSegment = static_cast<int>(k - 1);
-    }
+    bool segmentOk = true;
+    if (const auto chosen = SegmentOption(parser, doc, path, segmentOk))
+        doc.m_currentSegment = static_cast<int>(*chosen);
+    if (!segmentOk)
+        return kExitUsage;
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

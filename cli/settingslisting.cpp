@@ -1,5 +1,7 @@
 #include "settingslisting.h"
 
+#include "settingsrules.h"
+
 #include <algorithm>
 
 namespace qdl::cli {
@@ -9,9 +11,6 @@ namespace {
 QString Pick(const QStringList& names, int index) {
     return index >= 0 && index < names.size() ? names[index] : QString::number(index);
 }
-
-const QStringList kDateFormats{"Year/Month/Day", "Day/Month/Year", "Month/Day/Year"};
-const QStringList kTimeUnits{"Second", "Minute", "Hour"};
 
 class Listing {
 public:
@@ -74,13 +73,13 @@ QStringList SettingsListing(const SettingsLogic& logic, const QString& instrumen
                                                                     "model yet"))};
     l.Field(QStringLiteral("Clock"), f.currentTimeText.trimmed() + QStringLiteral(" (local time)"),
             {});
-    l.Field(QStringLiteral("Date format"), Pick(kDateFormats, f.dateFormat), {"date-format"});
+    l.Field(QStringLiteral("Date format"), Pick(DateFormatNames(), f.dateFormat), {"date-format"});
     const int rate = f.sampleRateText.toInt();
-    const int unitSeconds = f.timeUnit == kUnitHour ? 3600 : f.timeUnit == kUnitMinute ? 60 : 1;
+    const int unitSeconds = SecondsPerUnit(f.timeUnit);
     l.Field(QStringLiteral("Sampling rate"),
             QStringLiteral("%1 %2 (%3 s)")
                 .arg(rate)
-                .arg(Pick(kTimeUnits, f.timeUnit))
+                .arg(Pick(TimeUnitNames(), f.timeUnit))
                 .arg(static_cast<long long>(rate) * unitSeconds),
             {"rate", "time-unit"});
     l.Field(QStringLiteral("Log time"), f.logTimeText, {});
@@ -103,7 +102,7 @@ QStringList SettingsListing(const SettingsLogic& logic, const QString& instrumen
         l.Field(QStringLiteral("Alarm delay"),
                 QStringLiteral("%1 %2 (%3 s)")
                     .arg(f.alarmDelay)
-                    .arg(Pick(kTimeUnits, f.timeUnit))
+                    .arg(Pick(TimeUnitNames(), f.timeUnit))
                     .arg(static_cast<long long>(f.alarmDelay) * unitSeconds),
                 {"alarm-delay", "time-unit"});
     }

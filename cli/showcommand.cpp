@@ -63,16 +63,13 @@ int RunShow(const QStringList& args) {
         return kExitFile;
     const std::uint32_t segments = doc.SegmentCount();
     std::uint32_t first = 0, last = segments;
-    if (parser.isSet("segment")) {
-        bool ok = false;
-        const uint k = parser.value("segment").toUInt(&ok);
-        if (!ok || k < 1 || k > segments) {
-            PrintError(QStringLiteral("--segment must be between 1 and %1").arg(segments));
-            return kExitUsage;
-        }
-        first = k - 1;
-        last = k;
+    bool segmentOk = true;
+    if (const auto chosen = SegmentOption(parser, doc, path, segmentOk)) {
+        first = *chosen;
+        last = *chosen + 1;
     }
+    if (!segmentOk)
+        return kExitUsage;
     if (parser.isSet("samples")) {
         QFile out;
         bool ok = out.open(stdout, QIODevice::WriteOnly);

@@ -18,22 +18,6 @@ int DigitValue(char c) {
 
 } // namespace
 
-Frame HeaderRequest() {
-    Frame f{};
-    f[0] = 0xF2;
-    f[1] = 0xFF;
-    return f;
-}
-
-Frame BlockRequest(int block) {
-    Frame f{};
-    f[0] = 0xF3;
-    f[1] = 0xFF;
-    f[2] = static_cast<std::uint8_t>((block >> 8) & 0xFF);
-    f[3] = static_cast<std::uint8_t>(block & 0xFF);
-    return f;
-}
-
 std::size_t AppendHex(std::string& text, std::span<const std::uint8_t> bytes,
                       std::size_t maxChars) {
     const std::size_t room = text.size() < maxChars ? (maxChars - text.size()) / 2 : 0;

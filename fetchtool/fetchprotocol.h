@@ -2,6 +2,8 @@
 // lower-case hexadecimal text, and the 29 header bytes read out of that text.
 #pragma once
 
+#include "commandframes.h"
+
 #include <QString>
 
 #include <array>
@@ -14,7 +16,9 @@
 
 namespace qdl::fetch {
 
-inline constexpr std::size_t kFrameLength = 20;
+// The requests are the logger's own status and block requests, whole 20-byte frames; the
+// block requests never carry the last-block flag.
+inline constexpr std::size_t kFrameLength = kFrameBufferSize;
 inline constexpr int kBlockCount = 264;
 inline constexpr std::size_t kBlockBytes = 2048;
 inline constexpr std::size_t kRecordBytes = 8;
@@ -26,10 +30,7 @@ inline constexpr std::size_t kBlockChars = 2 * kBlockBytes;
 // More text than this can never be used: a header and every block after it.
 inline constexpr std::size_t kMaxHexChars = kHeaderChars + kBlockCount * kBlockChars;
 
-using Frame = std::array<std::uint8_t, kFrameLength>;
-
-Frame HeaderRequest();
-Frame BlockRequest(int block);
+using Frame = CommandFrame;
 
 // Appends each byte as two lower-case hexadecimal digits, but never lets text grow past
 // maxChars (whole bytes only). Returns the number of bytes taken.

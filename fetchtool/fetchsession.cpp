@@ -23,7 +23,7 @@ void FetchSession::GetData() {
     }
     m_hexText.clear();
     m_searchedTo = 0;
-    Send(HeaderRequest());
+    Send(StatusRequest());
     m_state = FetchState::AwaitingHeader;
     m_noProgress = true;
     m_host.SetProgressRange(0, kBlockCount);
@@ -56,7 +56,7 @@ void FetchSession::TakeHeader() {
     m_host.ShowHeaderText(HeaderText(m_header));
     m_hexText.clear();
     m_blockCount = 0;
-    Send(BlockRequest(0));
+    Send(BlockRequest(0, false));
     m_state = FetchState::FetchingBlocks;
     m_noProgress = false;
 }
@@ -67,7 +67,7 @@ void FetchSession::TakeBlocks() {
     ++m_blockCount;
     m_host.SetProgress(m_blockCount);
     if (m_blockCount < kBlockCount) {
-        Send(BlockRequest(m_blockCount));
+        Send(BlockRequest(static_cast<std::uint16_t>(m_blockCount), false));
         m_noProgress = false;
         m_retryCount = 0;
     } else {
@@ -91,7 +91,7 @@ void FetchSession::OnTimer(int id) {
         BuildList(false);
     } else {
         // Also while the header is awaited: the request repeated is the block request.
-        Send(BlockRequest(m_blockCount));
+        Send(BlockRequest(static_cast<std::uint16_t>(m_blockCount), false));
     }
 }
 

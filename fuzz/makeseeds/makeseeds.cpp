@@ -2,6 +2,7 @@
 // files their downloads make: one small seed per model for each target. Run by hand when
 // the answers or the file format change, and commit the result:
 //   makeseeds SOURCE_DIR/fuzz
+#include "commandframes.h"
 #include "datafile.h"
 #include "datasetbuilder.h"
 #include "headerdecoder.h"
@@ -26,10 +27,9 @@ Bytes Joined(const sim::Reply& reply) {
     return out;
 }
 
-Bytes Frame(const ModelInfo& model, std::initializer_list<std::uint8_t> head) {
-    Bytes f(static_cast<std::size_t>(model.frameLength), 0);
-    std::copy(head.begin(), head.end(), f.begin());
-    return f;
+// A command frame as the model's frame length sends it.
+Bytes Frame(const ModelInfo& model, const CommandFrame& frame) {
+    return Bytes(frame.begin(), frame.begin() + model.frameLength);
 }
 
 // One download from an emulated logger: the answers as they came, and the image.
@@ -48,7 +48,7 @@ bool Download(sim::LoggerEmulator& emulator, Exchange& x) {
     x.record.modelCode = QString::fromLatin1(model.code);
     x.record.serialNumber = QStringLiteral("00042");
     FillOnOpening(x.record);
-    x.statusAndHeader = Joined(emulator.Receive(Frame(model, {0xF2, 0xFF})));
+    x.statusAndHeader = Joined(emulator.Receive(Frame(model, StatusRequest())));
     if (x.statusAndHeader.size() < 4)
         return false;
     x.blockSize = static_cast<std::uint16_t>(x.statusAndHeader[2] | (x.statusAndHeader[3] << 8));
@@ -56,20 +56,16 @@ bool Download(sim::LoggerEmulator& emulator, Exchange& x) {
     x.decoded = DecodeHeader(x.header, x.record, x.blockSize);
     if (x.decoded.status != DecodeStatus::Ok)
         return false;
-    int block = x.decoded.firstBlock;
+    std::uint16_t block = x.decoded.firstBlock;
     const std::size_t size = x.decoded.imageSize;
     while (x.image.size() < size && x.blocks.size() < 64) {
         const bool last = size - x.image.size() <= x.blockSize;
-        const Bytes answer = Joined(emulator.Receive(Frame(
-            model, {0xF3, 0xFF, static_cast<std::uint8_t>(block >> 8),
-                    static_cast<std::uint8_t>(block), static_cast<std::uint8_t>(last ? 1 : 0)})));
+        const Bytes answer = Joined(emulator.Receive(Frame(model, BlockRequest(block, last))));
         if (answer.empty())
             return false;
         x.blocks.push_back(answer);
         x.image.insert(x.image.end(), answer.begin(), answer.end());
-        ++block;
-        if (model.blockWrap && block == model.blockWrap)
-            block = 0;
+        block = NextBlockNumber(block, model.blockWrap);
     }
     x.image.resize(std::min(x.image.size(), size));
     return true;

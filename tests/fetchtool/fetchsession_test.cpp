@@ -32,7 +32,7 @@ struct SessionRig {
 };
 
 Bytes BlockRequestBytes(int n) {
-    const Frame f = BlockRequest(n);
+    const Frame f = BlockRequest(static_cast<std::uint16_t>(n), false);
     return Bytes(f.begin(), f.end());
 }
 
@@ -64,7 +64,7 @@ TEST(FetchSession, GetDataSendsTheHeaderRequestAndStartsTheWatchdog) {
 }
 
 TEST(FetchSession, BlockRequestsCarryTheNumberHighByteFirst) {
-    const Frame f = BlockRequest(0x0107);
+    const Frame f = BlockRequest(0x0107, false);
     EXPECT_EQ(Bytes(f.begin(), f.begin() + 5), (Bytes{0xF3, 0xFF, 0x01, 0x07, 0x00}));
     EXPECT_TRUE(std::all_of(f.begin() + 4, f.end(), [](std::uint8_t b) { return b == 0; }));
 }
