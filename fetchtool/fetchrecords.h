@@ -55,7 +55,6 @@ public:
     void Prepend(FetchBatch batch);
     int RowCount() const { return m_rows; }
     QString Cell(int row, int column) const;
-    bool IsEmpty() const { return m_rows == 0; }
 
 private:
     std::deque<FetchBatch> m_batches;

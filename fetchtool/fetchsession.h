@@ -52,7 +52,6 @@ public:
     FetchState State() const { return m_state; }
     int BlockCount() const { return m_blockCount; }
     int RetryCount() const { return m_retryCount; }
-    bool NoProgress() const { return m_noProgress; }
     const std::string& HexText() const { return m_hexText; }
     const FetchHeader& Header() const { return m_header; }
     // Records placed in the list by the last list build.
