@@ -1,8 +1,8 @@
 #include "dataloggerdoc.h"
 
-#include "displaylimits.h"
 #include "modelcatalogue.h"
 #include "numbertext.h"
+#include "valuemarker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,26 +94,16 @@ QString CDataloggerDoc::FormatValue(double value, QStringView unit) const {
     QString text = FixedText(v, 2);
     const ModelInfo* model = FindModel(ModelCodeOf(m_instrumentName));
     const DisplayRule rule = model ? model->displayRule : DisplayRule::Plain;
-    switch (rule) {
-    case DisplayRule::Illuminance:
-        if (unit == u"Lux" && v / m_resolution > display::kLuxOverload)
-            return QStringLiteral("OL");
-        if (unit == u"FC" && v / m_resolution > display::kFootCandleOverload)
-            return QStringLiteral("OL");
-        if (v > 1000)
-            text = FixedText(v / 1000, 2) + u'k';
-        break;
-    case DisplayRule::Thermocouple:
-        if (value >= display::kThermocoupleHigh || value <= display::kThermocoupleLow)
-            text = QStringLiteral("----");
-        break;
-    case DisplayRule::QX:
-        if (value <= display::kQxOpen)
-            text = QStringLiteral("----");
-        break;
-    case DisplayRule::Plain:
+    switch (MarkerOf(rule, value, v, unit == u"Lux", unit == u"FC", m_resolution)) {
+    case ValueMarker::Overload:
+        return QStringLiteral("OL");
+    case ValueMarker::Dashes:
+        return QStringLiteral("----");
+    case ValueMarker::None:
         break;
     }
+    if (rule == DisplayRule::Illuminance && v > 1000)
+        text = FixedText(v / 1000, 2) + u'k';
     return text;
 }
 

@@ -1,6 +1,5 @@
 #include "valuetext.h"
 
-#include "displaylimits.h"
 #include "numbertext.h"
 
 #include <algorithm>
@@ -30,37 +29,20 @@ ValueText::ValueText(const CDataloggerDoc& doc, int channel) : m_doc(doc) {
     m_footCandle = m_unit == u"FC";
 }
 
-ValueText::Marker ValueText::MarkerOf(double value, double converted) const {
-    switch (m_rule) {
-    case DisplayRule::Illuminance:
-        if ((m_lux && converted / m_doc.m_resolution > display::kLuxOverload) ||
-            (m_footCandle && converted / m_doc.m_resolution > display::kFootCandleOverload))
-            return Marker::Overload;
-        break;
-    case DisplayRule::Thermocouple:
-        if (value >= display::kThermocoupleHigh || value <= display::kThermocoupleLow)
-            return Marker::Dashes;
-        break;
-    case DisplayRule::QX:
-        if (value <= display::kQxOpen)
-            return Marker::Dashes;
-        break;
-    case DisplayRule::Plain:
-        break;
-    }
-    return Marker::None;
+ValueMarker ValueText::MarkerOf(double value, double converted) const {
+    return qdl::MarkerOf(m_rule, value, converted, m_lux, m_footCandle, m_doc.m_resolution);
 }
 
 std::size_t ValueText::Format(double value, char* out) const {
     const double v = m_doc.ConvertUnit(value, m_unit);
     switch (MarkerOf(value, v)) {
-    case Marker::Overload:
+    case ValueMarker::Overload:
         std::memcpy(out, "OL", 2);
         return 2;
-    case Marker::Dashes:
+    case ValueMarker::Dashes:
         std::memcpy(out, "----", 4);
         return 4;
-    case Marker::None:
+    case ValueMarker::None:
         break;
     }
     const bool kilo = m_rule == DisplayRule::Illuminance && v > 1000;
@@ -80,12 +62,12 @@ std::size_t ValueText::Format(double value, char* out) const {
 }
 
 bool ValueText::IsOverload(double value) const {
-    return MarkerOf(value, m_doc.ConvertUnit(value, m_unit)) == Marker::Overload;
+    return MarkerOf(value, m_doc.ConvertUnit(value, m_unit)) == ValueMarker::Overload;
 }
 
 std::optional<double> ValueText::Number(double value) const {
     const double v = m_doc.ConvertUnit(value, m_unit);
-    if (MarkerOf(value, v) != Marker::None)
+    if (MarkerOf(value, v) != ValueMarker::None)
         return std::nullopt;
     return v;
 }

@@ -5,6 +5,7 @@
 
 #include "dataloggerdoc.h"
 #include "modelcatalogue.h"
+#include "valuemarker.h"
 
 #include <cstddef>
 #include <optional>
@@ -25,8 +26,7 @@ public:
     bool IsOverload(double value) const;
 
 private:
-    enum class Marker { None, Dashes, Overload };
-    Marker MarkerOf(double value, double converted) const;
+    ValueMarker MarkerOf(double value, double converted) const;
 
     const CDataloggerDoc& m_doc;
     QString m_unit;
