@@ -55,12 +55,16 @@ template <int K> struct Accumulator {
             minIndex[j] = index;
         }
     }
-    void Store(CDataloggerDoc& doc, std::uint32_t segment, std::uint32_t count) const {
+    // The average of channel j is its sum over countOf(j) readings; noAverage without any.
+    template <typename CountOf>
+    void Store(CDataloggerDoc& doc, std::uint32_t segment, CountOf countOf,
+               float noAverage = 0.0f) const {
         for (int j = 0; j < K; ++j) {
             const std::size_t at = CDataloggerDoc::StatIndex(segment, j);
+            const std::uint32_t count = countOf(j);
             doc.m_segMax[at] = max[j];
             doc.m_segMin[at] = min[j];
-            doc.m_segAvg[at] = count ? sum[j] / static_cast<float>(count) : 0.0f;
+            doc.m_segAvg[at] = count ? sum[j] / static_cast<float>(count) : noAverage;
             doc.m_segMaxIndex[at] = maxIndex[j];
             doc.m_segMinIndex[at] = minIndex[j];
         }
@@ -121,10 +125,9 @@ void BuildSingle(CDataloggerDoc& doc, std::span<const std::uint8_t> image, int b
                 ++counted[j];
             }
         }
-        acc.Store(doc, 0, n);
+        acc.Store(
+            doc, 0, [&](int j) { return counted[j]; }, noAverage);
         for (int j = 0; j < K; ++j) {
-            doc.m_segAvg[static_cast<std::size_t>(j)] =
-                counted[j] ? acc.sum[j] / static_cast<float>(counted[j]) : noAverage;
             doc.m_maxValue[j] = doc.m_segMax[j];
             doc.m_minValue[j] = doc.m_segMin[j];
             doc.m_avgValue[j] = doc.m_segAvg[j];
@@ -193,7 +196,7 @@ template <int K> void BuildSegmentedK(CDataloggerDoc& doc, std::span<const std::
     std::uint32_t k = 0; // samples stored in the current segment
     auto close = [&] {
         if (s > 0 && s - 1 < maxSegments) {
-            acc.Store(doc, s - 1, k);
+            acc.Store(doc, s - 1, [k](int) { return k; });
             doc.m_segSampleCount[s - 1] = k;
         }
     };
