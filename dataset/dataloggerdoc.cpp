@@ -109,7 +109,7 @@ QString CDataloggerDoc::FormatValue(double value, QStringView unit) const {
 
 void CDataloggerDoc::ComputeAxisRanges() {
     const int channels = std::min(ChannelCount(), kRecordChannels);
-    const std::size_t s = static_cast<std::size_t>(std::max(m_currentSegment, 0));
+    const std::size_t s = CurrentSegment();
     if (channels == 0 || s >= m_segSampleCount.size() ||
         StatIndex(s, channels - 1) >= m_segMax.size()) {
         // Nothing to range over: the fallback of a segment without valid data.

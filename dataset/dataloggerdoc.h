@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -101,6 +102,10 @@ public:
     // The segment holding a global sample index; SegmentCount() when beyond the last.
     std::uint32_t SegmentOf(std::uint64_t globalIndex) const;
 
+    // The current segment as an index; a negative number reads as segment 0.
+    std::uint32_t CurrentSegment() const {
+        return static_cast<std::uint32_t>(std::max(m_currentSegment, 0));
+    }
     // The unit name in use for a channel.
     const QString& UnitInUse(int channel) const {
         return m_unitName[channel][m_unitIndex[channel]];

@@ -118,7 +118,7 @@ void CDataloggerView::paintEvent(QPaintEvent*) {
     CDataloggerDoc& doc = *m_doc.data;
     GraphState& state = *m_doc.graph;
     // A state never set for this dataset (or left from another) starts at its segment.
-    const auto segment = static_cast<std::size_t>(std::max(doc.m_currentSegment, 0));
+    const auto segment = std::size_t{doc.CurrentSegment()};
     if (segment < doc.m_segSampleCount.size() && doc.m_segSampleCount[segment] > 0 &&
         !state.SpanFits(doc))
         state.ResetForSegment(doc);

@@ -54,11 +54,7 @@ graph::ScrollAction ActionOf(int action, bool& known) {
 int CDataloggerView::SegmentSamples() const {
     if (!m_doc.data)
         return 0;
-    const CDataloggerDoc& doc = *m_doc.data;
-    const auto s = static_cast<std::size_t>(std::max(doc.m_currentSegment, 0));
-    if (s >= doc.m_segSampleCount.size() || !m_doc.graph->SpanFits(doc))
-        return 0;
-    return static_cast<int>(std::min<std::uint32_t>(doc.m_segSampleCount[s], 0x7FFFFFFF));
+    return graph::SegmentSamples(*m_doc.data, *m_doc.graph);
 }
 
 void CDataloggerView::mousePressEvent(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "dataloggerdoc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +16,14 @@ int Pixel(double v) {
     if (v <= -2147483648.0)
         return std::numeric_limits<int>::min();
     return static_cast<int>(v);
+}
+
+int SegmentSamples(const CDataloggerDoc& doc, const GraphState& g) {
+    const std::uint32_t s = doc.CurrentSegment();
+    if (s >= doc.m_segSampleCount.size() || !g.SpanFits(doc))
+        return 0;
+    return static_cast<int>(
+        std::min<std::uint32_t>(doc.m_segSampleCount[s], std::numeric_limits<int>::max()));
 }
 
 Rect PlotArea(int clientWidth, int clientHeight) {

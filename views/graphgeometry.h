@@ -32,6 +32,11 @@ inline constexpr int kLowBottom = 270;
 // the 32-bit range (NaN gives 0) so a wild value can never be undefined behaviour.
 int Pixel(double v);
 
+// The samples of the current segment the graph shows: 0 without such a segment, and 0
+// while the state's time window lies outside the samples (a state not yet reset for this
+// dataset), so nothing reads beyond them.
+int SegmentSamples(const CDataloggerDoc& doc, const GraphState& g);
+
 // The plot area of a client area of the given size; empty for a tiny view.
 Rect PlotArea(int clientWidth, int clientHeight);
 

@@ -90,7 +90,6 @@ public:
     void Paint();
 
 private:
-    int SegmentSamples() const;
     void HorizontalGrid();
     void VerticalGrid();
     void DataLines();
@@ -119,18 +118,6 @@ private:
     std::array<int, 5> m_segmentMarkX{};
 };
 
-int Painter::SegmentSamples() const {
-    const auto s = static_cast<std::size_t>(m_doc.m_currentSegment);
-    if (m_doc.m_currentSegment < 0 || s >= m_doc.m_segSampleCount.size())
-        return 0;
-    // A time window outside the samples (a state not yet reset for this dataset) shows
-    // nothing rather than reading beyond them.
-    if (!m_g.SpanFits(m_doc))
-        return 0;
-    return static_cast<int>(
-        std::min<std::uint32_t>(m_doc.m_segSampleCount[s], std::numeric_limits<int>::max()));
-}
-
 void Painter::Paint() {
     m_p.save();
     m_p.setRenderHint(QPainter::Antialiasing, false);
@@ -140,7 +127,7 @@ void Painter::Paint() {
         QRect(QPoint(m_area.left, m_area.top), QPoint(m_area.right - 1, m_area.bottom - 1)),
         ToQColor(m_doc.m_backgroundColour));
     HorizontalGrid();
-    m_samples = SegmentSamples();
+    m_samples = SegmentSamples(m_doc, m_g);
     if (m_samples > 0) {
         m_rows = m_doc.m_values.data() +
                  static_cast<std::size_t>(m_g.m_firstSample - 1) * m_doc.ChannelCount();

@@ -27,7 +27,7 @@ long long Truncate(double v) {
 } // namespace
 
 NearestSample NearestSampleAt(const CDataloggerDoc& doc, const GraphState& g, int x) {
-    const auto segment = static_cast<std::uint32_t>(std::max(doc.m_currentSegment, 0));
+    const auto segment = doc.CurrentSegment();
     const long long base = static_cast<long long>(doc.SegmentFirst(segment));
     const long long segmentLast = base + doc.m_segSampleCount[segment] - 1;
     const long long windowFirst = g.m_firstSample - 1;
@@ -82,8 +82,7 @@ bool CrossInReach(double xs, double y, const Rect& area) {
 ReadoutTexts MakeReadoutTexts(const CDataloggerDoc& doc, long long sample, int channel) {
     const auto g = static_cast<std::uint64_t>(sample);
     // Numbers count from 1 within the segment shown.
-    const std::uint64_t base =
-        doc.SegmentFirst(static_cast<std::uint32_t>(std::max(doc.m_currentSegment, 0)));
+    const std::uint64_t base = doc.SegmentFirst(doc.CurrentSegment());
     const QString& unit = doc.UnitInUse(channel);
     return {u' ' + doc.m_channelName[channel], SampleTimeText(doc, g),
             QString::asprintf(" %d", static_cast<int>(g - base + 1)),

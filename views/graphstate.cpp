@@ -15,7 +15,7 @@ void GraphState::ResetZoom() {
 }
 
 void GraphState::SpanCurrentSegment(const CDataloggerDoc& doc) {
-    const auto s = static_cast<std::uint32_t>(std::max(doc.m_currentSegment, 0));
+    const auto s = doc.CurrentSegment();
     if (s >= doc.m_segSampleCount.size()) {
         m_firstSample = 1;
         m_lastSample = 0;

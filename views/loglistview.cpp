@@ -394,8 +394,7 @@ void CLOGListView::Draw() {
     if (!m_list)
         CreateList();
     m_list->setGeometry(0, 0, std::max(0, width() - 1), std::max(0, height() - 1));
-    m_model->SetCells(std::make_unique<ListCells>(
-        *doc, static_cast<std::uint32_t>(std::max(doc->m_currentSegment, 0))));
+    m_model->SetCells(std::make_unique<ListCells>(*doc, doc->CurrentSegment()));
 }
 
 void CLOGListView::OnUpdate() {

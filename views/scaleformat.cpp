@@ -60,7 +60,7 @@ void ScaleFormat::SelectUnit(const CDataloggerDoc& doc, int channel, int index) 
 }
 
 Span SpanOf(const CDataloggerDoc& doc, const DateTime& startTime, const DateTime& endTime) {
-    const auto s = static_cast<std::uint32_t>(std::max(doc.m_currentSegment, 0));
+    const auto s = doc.CurrentSegment();
     if (s >= doc.m_segSampleCount.size() || doc.m_segSampleCount[s] == 0)
         return {0, 0, kNoData};
     const DateTime segStart{doc.m_segYear[s], doc.m_segMonth[s],  doc.m_segDay[s],

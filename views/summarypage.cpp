@@ -29,7 +29,7 @@ void DrawTop(QPainter& painter, int x, int y, const QString& text) {
 SummaryPage LayoutSummaryPage(const CDataloggerDoc& doc, QRect area, double scale, QSize screen) {
     SummaryPage page;
     page.metrics = MakeSummaryMetrics(screen, scale, area.left(), area.top());
-    const std::uint32_t segment = static_cast<std::uint32_t>(std::max(doc.m_currentSegment, 0));
+    const std::uint32_t segment = doc.CurrentSegment();
     const SegmentSummary summary = MakeSegmentSummary(doc, segment);
     page.title = summary.title;
     page.titleX = page.metrics.TitleX(area.width(), static_cast<int>(summary.title.size()));
