@@ -17,10 +17,8 @@ add_library(qdl_app STATIC
 target_include_directories(qdl_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(qdl_app PUBLIC qdl_views qdl_protocol qdl_discovery qdl_transport qdl_config
                       qdl_sim qdl_ids qdl_pictures Qt6::Widgets Qt6::PrintSupport)
-# The settings dialogs, when their library is there.
-if(TARGET qdl_settingsdialogs)
-    target_link_libraries(qdl_app PUBLIC qdl_settingsdialogs)
-endif()
+# The settings dialogs (and the message boxes the main window shares with them).
+target_link_libraries(qdl_app PUBLIC qdl_settingsdialogs)
 
 add_executable(Datalogger main.cpp)
 target_link_libraries(Datalogger PRIVATE qdl_app)

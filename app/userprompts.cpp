@@ -1,33 +1,15 @@
 #include "userprompts.h"
 
+#include "settingsmessageboxes.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace qdl {
 
-namespace {
-
-QMessageBox::Icon BoxIcon(MessageIcon icon) {
-    switch (icon) {
-    case MessageIcon::Information:
-        return QMessageBox::Information;
-    case MessageIcon::Warning:
-        return QMessageBox::Warning;
-    case MessageIcon::Error:
-        return QMessageBox::Critical;
-    case MessageIcon::Plain:
-        break;
-    }
-    return QMessageBox::NoIcon;
-}
-
-} // namespace
-
 void QtUserPrompts::Message(const QString& text, MessageIcon icon) {
-    QMessageBox box(BoxIcon(icon), QApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    m_parent);
-    box.exec();
+    ShowMessageBox(m_parent, text, icon);
 }
 
 bool QtUserPrompts::AskYesNo(const QString& text) {

@@ -5,7 +5,7 @@
 
 namespace qdl {
 
-void SettingsMessageBoxes::ShowMessage(const QString& text, MessageIcon icon) {
+void ShowMessageBox(QWidget* parent, const QString& text, MessageIcon icon) {
     QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
     switch (icon) {
     case MessageIcon::Information:
@@ -21,8 +21,12 @@ void SettingsMessageBoxes::ShowMessage(const QString& text, MessageIcon icon) {
         break;
     }
     QMessageBox box(boxIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    m_parent);
+                    parent);
     box.exec();
+}
+
+void SettingsMessageBoxes::ShowMessage(const QString& text, MessageIcon icon) {
+    ShowMessageBox(m_parent, text, icon);
 }
 
 } // namespace qdl
