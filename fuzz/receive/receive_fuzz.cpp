@@ -19,19 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto models = AllModels();
     const ModelInfo& model = models[in.Byte() % models.size()];
     auto rig = std::make_unique<SessionRig>(QString::fromLatin1(model.code));
-    std::vector<std::unique_ptr<CDataloggerDoc>> docs;
-    DocumentTarget target;
+    FilledDocuments filled;
+    auto& docs = filled.docs;
+    auto& target = filled.target;
     std::shared_ptr<const DownloadedImage> pending;
     // A finished image goes to its document at once, later or never, as a new window's
     // first view may take it.
-    auto fill = [&](const DownloadedImage& image) {
-        CDataloggerDoc* doc = target.RefillTarget(image);
-        if (!doc) {
-            docs.push_back(std::make_unique<CDataloggerDoc>());
-            doc = docs.back().get();
-        }
-        target.Fill(*doc, image);
-    };
+    auto fill = [&](const DownloadedImage& image) { filled.Fill(image); };
     rig->documents.onEnded = [&](const DownloadResult& result) {
         if (!result.image)
             return;

@@ -9,22 +9,14 @@
 namespace qdl::testing {
 namespace {
 
-// Documents owned here, as the windows' template would own them; a download that refills
-// no document takes a new one at once, as a new window's first view does.
-struct DocumentRig : SessionRig {
-    std::vector<std::unique_ptr<CDataloggerDoc>> docs;
-    DocumentTarget target;
+// Every download ends in a document at once.
+struct DocumentRig : SessionRig, FilledDocuments {
     std::vector<std::pair<CDataloggerDoc*, QStringList>> built;
 
     explicit DocumentRig(const QString& model) : SessionRig(model) {
         documents.onEnded = [this](const DownloadResult& result) {
             ASSERT_TRUE(result.image);
-            CDataloggerDoc* doc = target.RefillTarget(*result.image);
-            if (!doc) {
-                docs.push_back(std::make_unique<CDataloggerDoc>());
-                doc = docs.back().get();
-            }
-            built.emplace_back(doc, target.Fill(*doc, *result.image));
+            built.push_back(Fill(*result.image));
         };
     }
     void Download(std::uint32_t size = 600) {

@@ -22,21 +22,15 @@
 
 namespace qdl::testing {
 
-class E2eRig {
+class E2eRig : public FilledDocuments {
 public:
     // A finished download refills the document the same instrument filled last, or a new
     // one filled at once, as the new window's first view does.
     E2eRig() {
         timers.SetHandler([this](int id) { session.OnTimer(id); });
         documents.onEnded = [this](const DownloadResult& result) {
-            if (!result.image)
-                return;
-            CDataloggerDoc* doc = target.RefillTarget(*result.image);
-            if (!doc) {
-                docs.push_back(std::make_unique<CDataloggerDoc>());
-                doc = docs.back().get();
-            }
-            target.Fill(*doc, *result.image);
+            if (result.image)
+                Fill(*result.image);
         };
     }
     E2eRig(const E2eRig&) = delete;
@@ -121,8 +115,6 @@ public:
     InstrumentRecord record;
     LoggerSession session{
         SessionHost{port, timers, messages, progress, documents, [this] { return OpenPort(); }}};
-    DocumentTarget target;
-    std::vector<std::unique_ptr<CDataloggerDoc>> docs;
 };
 
 } // namespace qdl::testing

@@ -3,12 +3,15 @@
 // clock.
 #pragma once
 
+#include "dataloggerdoc.h"
+#include "documenttarget.h"
 #include "faketimerhost.h"
 #include "loggersession.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -81,6 +84,24 @@ public:
     // The last result's image; null when the last download did not end well.
     const DownloadedImage* LastImage() const {
         return results.empty() ? nullptr : results.back().image.get();
+    }
+};
+
+// Documents owned here, as the windows' template would own them, filled as the main window
+// fills them: the document the same instrument filled last is refilled, otherwise a new
+// one is filled at once, as a new window's first view does.
+struct FilledDocuments {
+    std::vector<std::unique_ptr<CDataloggerDoc>> docs;
+    DocumentTarget target;
+
+    // The document filled, and the segment list's texts the fill gave.
+    std::pair<CDataloggerDoc*, QStringList> Fill(const DownloadedImage& image) {
+        CDataloggerDoc* doc = target.RefillTarget(image);
+        if (!doc) {
+            docs.push_back(std::make_unique<CDataloggerDoc>());
+            doc = docs.back().get();
+        }
+        return {doc, target.Fill(*doc, image)};
     }
 };
 
