@@ -76,10 +76,16 @@ CTabFrame* CMainFrame::CreateFrame(DataDocument& doc, bool claimDownload) {
     connect(&doc, &DataDocument::titleChanged, window, setTitle);
     DataDocument* docPtr = &doc;
     connect(frame, &QObject::destroyed, this, [this, docPtr] { OnFrameDestroyed(docPtr); });
-    const QSize area = m_mdi->viewport()->size();
     // Nearly the whole area, so the graph gets its full layout rather than the fixed one of
-    // narrow windows; the margin leaves the next window room to cascade.
-    window->resize(std::max(360, area.width() - 40), std::max(240, area.height() - 40));
+    // narrow windows. New windows cascade a title bar apart, four deep, each the same size,
+    // so every one lies inside the area.
+    constexpr int kCascadeStep = 28;
+    constexpr int kCascadeDepth = 4;
+    const QSize area = m_mdi->viewport()->size();
+    const int margin = kCascadeStep * (kCascadeDepth - 1);
+    window->resize(std::max(360, area.width() - margin), std::max(240, area.height() - margin));
+    const int place = static_cast<int>(m_mdi->subWindowList().size() - 1) % kCascadeDepth;
+    window->move(place * kCascadeStep, place * kCascadeStep);
     frame->CreateFirstView();
     window->show();
     // On a small screen the window still opens large enough for the whole graph, buttons

@@ -30,7 +30,8 @@ QPixmap Picture(const QString& name, QSize size) {
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     const QString path = PathOf(name);
-    if (QSvgRenderer svg(QFile::exists(path) ? path : QString()); svg.isValid()) {
+    // A name not in the set (an empty one too) gives the empty picture, without a warning.
+    if (QSvgRenderer svg; QFile::exists(path) && svg.load(path)) {
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
         svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));

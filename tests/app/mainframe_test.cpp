@@ -166,6 +166,12 @@ void MainFrameTest::dataWindowShowsTheWholeGraph() {
     QCOMPARE(area.contains(window->geometry()), fitsTheArea);
     if (fitsTheArea)
         QVERIFY(view->width() > 620);
+    // A second window cascades below and right of the first, inside the area as well.
+    QVERIFY(
+        frame->OpenDocumentFile(WriteSample(QStringLiteral("b.AsmData"), QStringLiteral("W2_1"))));
+    const QRect second = frame->MdiArea()->subWindowList().back()->geometry();
+    QVERIFY(second.left() > window->x() && second.top() > window->y());
+    QCOMPARE(area.contains(second), fitsTheArea);
 }
 
 void MainFrameTest::invalidFileOpensNoWindow() {
