@@ -299,11 +299,12 @@ void CLOGListView::CreateList() {
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setHighlightSections(false);
 
-    // The headers carry the units in use now; they stay until the view is made again.
+    // The headers carry the units in use now; they stay until the view is made again. The
+    // cells are set here already because the column widths below hold only once the model
+    // has its columns.
     const CDataloggerDoc& doc = *m_doc.data;
     m_model->SetHeaders(ListHeaders(doc));
-    m_model->SetCells(
-        std::make_unique<ListCells>(doc, static_cast<std::uint32_t>(doc.m_currentSegment)));
+    m_model->SetCells(std::make_unique<ListCells>(doc, doc.CurrentSegment()));
     const QStringList& headers = m_model->Headers();
     for (int k = 0; k < headers.size(); ++k)
         m_list->setColumnWidth(k, ListColumnWidth(k, static_cast<int>(headers[k].size()), screen));
