@@ -32,10 +32,11 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 expect share/quorvane-datalogger/help/index.html
 # Every picture and style sheet the guide links to is installed beside it.
-for link in $(grep -oE '(src|href)="[^"#:]+"' "$prefix/share/quorvane-datalogger/help/index.html" |
-              sed -E 's/^[a-z]+="(.*)"$/\1/'); do
-    expect "share/quorvane-datalogger/help/$link"
-done
+guide=$(<"$prefix/share/quorvane-datalogger/help/index.html")
+links=$(grep -oE '(src|href)="[^"#:]+"' <<<"$guide" || true)
+while read -r link; do
+    [ -n "$link" ] && expect "share/quorvane-datalogger/help/$(sed -E 's/^[a-z]+="(.*)"$/\1/' <<<"$link")"
+done <<<"$links"
 expect lib/udev/rules.d/60-quorvane-datalogger.rules
 
 for entry in "$prefix"/share/applications/*.desktop; do
@@ -45,7 +46,8 @@ for meta in "$prefix"/share/metainfo/*.metainfo.xml; do
     appstreamcli validate --no-net "$meta" >/dev/null || { appstreamcli validate --no-net "$meta"; fail=1; }
 done
 xmllint --noout "$prefix/share/mime/packages/quorvane-datalogger.xml" || fail=1
-XDG_DATA_DIRS="$prefix/share:/usr/share" update-mime-database "$prefix/share/mime" 2>&1 | { ! grep . ; } || fail=1
+said=$(XDG_DATA_DIRS="$prefix/share:/usr/share" update-mime-database "$prefix/share/mime" 2>&1) || fail=1
+[ -z "$said" ] || { echo "$said"; fail=1; }
 
 # A data file's first bytes, as the writer puts them: by name, and renamed (by content).
 printf '\xff\xfe\xff\x12Q\0u\0o\0r\0v\0a\0n\0e\0 \0D\0a\0t\0a\0 \0f\0i\0l\0e\0\xa0\x05\0\0' \

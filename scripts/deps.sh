@@ -1,14 +1,17 @@
+# shellcheck shell=bash
 # Debian packages the suite needs to build, test and run; sourced by the scripts.
 QDL_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest-dev
               libgmock-dev libbenchmark-dev libudev-dev clang libclang-rt-14-dev tzdata
               qt6-svg-dev qt6-qpa-plugins python3 poppler-utils
               desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
-              libxml2-utils dpkg-dev file ccache)
+              libxml2-utils dpkg-dev file ccache shellcheck)
 
 install_deps() {
     local missing=()
     for p in "${QDL_PACKAGES[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+        local status
+        status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null) || status=""
+        [[ $status == *"ok installed"* ]] || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"

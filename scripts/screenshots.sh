@@ -11,7 +11,10 @@ install_deps
 build=${BUILD_DIR:-build}
 app=$build/app/Datalogger
 cli=$build/cli/datalogger-cli
-[ -x "$app" ] && [ -x "$cli" ] || { echo "build first: $app and $cli are missing" >&2; exit 1; }
+if [ ! -x "$app" ] || [ ! -x "$cli" ]; then
+    echo "build first: $app and $cli are missing" >&2
+    exit 1
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export DATALOGGER_INI_PATH=$work/QUORVANELOGGER.ini XDG_CONFIG_HOME=$work/config TZ=${TZ:-Europe/Berlin}
@@ -22,11 +25,13 @@ mkdir -p docs
 shot() {
     local out=$1
     shift
+    # shellcheck disable=SC2016 # the inner script expands its own arguments
     xvfb-run -a -s "-screen 0 1280x860x24" bash -c '
+        out=$1; shift
         "$@" & pid=$!
         sleep 4
-        import -window root "'"$out"'"
-        kill $pid; wait $pid 2>/dev/null || true' shot "$@"
+        import -window root "$out"
+        kill $pid; wait $pid 2>/dev/null || true' shot "$out" "$@"
     echo "wrote $out"
 }
 shot docs/datalogger-main.png "$app" --demo
