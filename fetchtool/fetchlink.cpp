@@ -10,8 +10,25 @@ int ParsePortNumber(const QString& text) {
     return ok ? n : 0;
 }
 
+std::chrono::milliseconds FetchReadInterval() {
+    const std::chrono::milliseconds tool = ComPortOptions::Fetchbench().readInterval;
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("DATALOGGER_FETCH_READ_INTERVAL_MS", &ok);
+    return ok && ms >= 1 && ms <= tool.count() ? std::chrono::milliseconds(ms) : tool;
+}
+
+namespace {
+
+ComPortOptions LinkOptions() {
+    ComPortOptions options = ComPortOptions::Fetchbench();
+    options.readInterval = FetchReadInterval();
+    return options;
+}
+
+} // namespace
+
 FetchLink::FetchLink(Handler handler, QObject* parent)
-    : QObject(parent), m_handler(std::move(handler)) {
+    : QObject(parent), m_handler(std::move(handler)), m_port(LinkOptions()) {
     m_port.SetReceiveCallback([this](std::span<const std::uint8_t> data) {
         std::vector<std::uint8_t> chunk(data.begin(), data.end());
         QMetaObject::invokeMethod(

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -21,6 +22,11 @@ inline constexpr int kChunkSize = 100;
 
 // The port number typed into the dialog: a signed decimal integer, 0 for anything else.
 int ParsePortNumber(const QString& text);
+
+// The reader's read interval: the tool's 200 ms, or DATALOGGER_FETCH_READ_INTERVAL_MS
+// (1 to 200) when set. A whole fetch waits out the interval once per block (about a
+// minute in all), so tests of whole fetches run with a short one.
+std::chrono::milliseconds FetchReadInterval();
 
 class FetchLink : public QObject {
 public:
@@ -45,7 +51,7 @@ private:
     template <typename OpenDevice> bool OpenWith(OpenDevice open);
 
     Handler m_handler;
-    CComPort m_port{ComPortOptions::Fetchbench()};
+    CComPort m_port;
     QString m_error;
 };
 

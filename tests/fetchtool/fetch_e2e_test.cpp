@@ -24,9 +24,15 @@ namespace fids = qdl::ids::fetch;
 
 namespace {
 
-// A whole fetch takes about a minute: every block's last partial chunk waits out the
-// reader's 200 ms interval.
+// At the tool's pace a whole fetch takes about a minute: every block's last partial chunk
+// waits out the reader's 200 ms interval. The tests shorten the interval unless the
+// environment sets one (the paced run sets the tool's own 200 ms).
 constexpr int kFetchLimitMs = 240000;
+
+void UseShortReadIntervalUnlessSet() {
+    if (!qEnvironmentVariableIsSet("DATALOGGER_FETCH_READ_INTERVAL_MS"))
+        qputenv("DATALOGGER_FETCH_READ_INTERVAL_MS", "10");
+}
 
 class EmulatedQx {
 public:
@@ -134,6 +140,7 @@ void Shoot(QWidget& w, const char* name) {
 } // namespace
 
 TEST(FetchE2e, WholeMemoryThroughTheDialog) {
+    UseShortReadIntervalUnlessSet();
     EmulatedQx logger;
     ASSERT_EQ(logger.Start(3), QString());
     qputenv("DATALOGGER_PORT_PATTERN", logger.dir.filePath(QStringLiteral("ttyUSB%d")).toUtf8());
@@ -170,6 +177,7 @@ TEST(FetchE2e, WholeMemoryThroughTheDialog) {
 }
 
 TEST(FetchE2e, WholeMemoryThroughTheCommandLine) {
+    UseShortReadIntervalUnlessSet();
     EmulatedQx logger;
     ASSERT_EQ(logger.Start(5), QString());
     const QString exportPath = logger.dir.filePath(QStringLiteral("cli.xls"));
