@@ -20,5 +20,7 @@ target_link_libraries(qdl_app PUBLIC qdl_views qdl_protocol qdl_discovery qdl_tr
 # The settings dialogs (and the message boxes the main window shares with them).
 target_link_libraries(qdl_app PUBLIC qdl_settingsdialogs)
 
+qdl_enable_moc(qdl_app)
+
 add_executable(Datalogger main.cpp)
 target_link_libraries(Datalogger PRIVATE qdl_app)

@@ -91,8 +91,8 @@ CTabFrame* CMainFrame::CreateFrame(DataDocument& doc, bool claimDownload) {
     // On a small screen the window still opens large enough for the whole graph, buttons
     // and scroll bars included; the area scrolls to reach the rest.
     if (const QWidget* view = frame->View()) {
-        const QSize graph(graph::kNarrowWidth, graph::kLowHeight);
-        window->resize(window->size().expandedTo(graph + window->size() - view->size()));
+        const QSize whole(qdl::graph::kNarrowWidth, qdl::graph::kLowHeight);
+        window->resize(window->size().expandedTo(whole + window->size() - view->size()));
     }
     m_mdi->setActiveSubWindow(window);
     // Several windows on one document are numbered.

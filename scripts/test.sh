@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the suite and runs every test: a plain build, then an AddressSanitizer +
 # UndefinedBehaviorSanitizer build (with the fuzz targets when clang is present).
-# Installs the Debian packages it needs when they are missing.
+# Installs the Debian packages it needs when they are missing. Warnings are errors here.
+# Tests labelled "heavy" (long runs at real pace, installing packages) are left out; run
+# them with 'ctest --test-dir build -L heavy'.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -10,28 +12,40 @@ install_deps
 jobs=$(nproc)
 launcher=()
 # Compiler cache when present: paths are taken relative to the checkout, so a rebuild in
-# another clone reuses what an earlier one compiled.
+# another clone reuses what an earlier one compiled; precompiled headers are cacheable.
 if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 fi
 export QT_QPA_PLATFORM=offscreen
 export TZ=Europe/Berlin
+# One build unit per few sources: the Qt and GoogleTest headers are parsed far fewer times.
+common=(-G Ninja -DQDL_WERROR=ON -DCMAKE_UNITY_BUILD=ON "${launcher[@]}")
 
-echo "== plain build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
+phase() {
+    echo "== $1 (at ${SECONDS} s)"
+}
+
+phase "plain build"
+# The package's optimisation, without debug information (compiling and linking it is a
+# third of the build).
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "${common[@]}"
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs" -LE heavy
 
-echo "== Debian package"
+phase "Debian package"
 ./scripts/check_package.sh build
 
-echo "== sanitizer build"
-san_args=(-DQDL_SANITIZE=ON -DQDL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+phase "sanitizer build"
+# -O1 keeps the sanitized tests fast; line tables are enough for the reports' stacks.
+san_args=(-DQDL_SANITIZE=ON -DQDL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+          "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only")
 if command -v clang++ >/dev/null 2>&1; then
     san_args+=(-DCMAKE_CXX_COMPILER=clang++ -DQDL_FUZZ=ON)
 fi
-cmake -S . -B build-asan -G Ninja "${san_args[@]}" "${launcher[@]}"
+cmake -S . -B build-asan "${san_args[@]}" "${common[@]}"
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE heavy
+phase "done"

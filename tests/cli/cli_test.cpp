@@ -21,12 +21,6 @@ namespace {
 
 using namespace qdl::cli;
 
-// Every run's texts, for the failure message.
-std::string Describe(const CliRun& r) {
-    return "exit " + std::to_string(r.exitCode) + "\nstdout: " + r.out.toStdString() +
-           "\nstderr: " + r.err.toStdString();
-}
-
 struct DemoLogger {
     const char* instrument;
     int segments;

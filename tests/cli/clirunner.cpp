@@ -51,6 +51,11 @@ QStringList CliRunner::Files() const {
         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
+std::string Describe(const CliRun& r) {
+    return "exit " + std::to_string(r.exitCode) + "\nstdout: " + r.out.toStdString() +
+           "\nstderr: " + r.err.toStdString();
+}
+
 QJsonDocument ParseJson(const QString& text) {
     return QJsonDocument::fromJson(text.toUtf8());
 }

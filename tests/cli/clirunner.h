@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <string>
+
 namespace qdl::testing {
 
 struct CliRun {
@@ -35,6 +37,9 @@ private:
 
     QTemporaryDir m_dir;
 };
+
+// A run's exit code and texts, for a failure message.
+std::string Describe(const CliRun& r);
 
 // The JSON a command printed; a null document when it is not JSON.
 QJsonDocument ParseJson(const QString& text);

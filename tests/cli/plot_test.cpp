@@ -11,10 +11,6 @@ namespace {
 
 using namespace qdl::cli;
 
-std::string Describe(const CliRun& r) {
-    return "exit " + std::to_string(r.exitCode) + "\nstderr: " + r.err.toStdString();
-}
-
 QByteArray Head(const QString& path, int bytes) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.read(bytes) : QByteArray();

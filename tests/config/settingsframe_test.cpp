@@ -1,5 +1,6 @@
 #include "settingsframe.h"
 
+#include "fixedclock.h"
 #include "qstringprint.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 namespace qdl::testing {
 namespace {
 
-const ClockTime kClock{2015, 6, 30, 14, 5, 9};
 
 std::vector<int> Bytes(const SettingsFrame& f) {
     return {f.Sent().begin(), f.Sent().end()};

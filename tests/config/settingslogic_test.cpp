@@ -2,6 +2,7 @@
 #include "rememberedsettings.h"
 #include "settingslogic.h"
 
+#include "fixedclock.h"
 #include "qstringprint.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,7 +12,6 @@
 namespace qdl::testing {
 namespace {
 
-const ClockTime kClock{2015, 6, 30, 14, 5, 9};
 
 // One dialog run against a remembered-settings file in a temporary folder.
 class SettingsLogicTest : public ::testing::Test {

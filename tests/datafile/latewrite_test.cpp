@@ -1,6 +1,7 @@
 // Saves onto a device that fails only when the last buffered bytes go out: the save must
 // fail with the reason, leave the older file as it was and leave no temporary file.
 #include "datafile.h"
+#include "filecontents.h"
 #include "sampledoc.h"
 #include "savecommand.h"
 
@@ -42,11 +43,6 @@ const Target kTargets[] = {
 
 void PrintTo(const Target& t, std::ostream* os) {
     *os << t.label;
-}
-
-QByteArray Contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 qint64 SizeWhenSaved(const Target& t) {

@@ -1,4 +1,5 @@
 #include "datafile.h"
+#include "filecontents.h"
 #include "sampledoc.h"
 #include "savecommand.h"
 
@@ -11,11 +12,6 @@
 
 namespace qdl::testing {
 namespace {
-
-QByteArray Contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TEST(SaveCommand, DefaultBaseNameIsModelAndLocalTime) {
     const DateTime t{2015, 3, 12, 14, 5, 33};

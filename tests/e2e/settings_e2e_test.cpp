@@ -8,7 +8,7 @@
 namespace qdl::testing {
 namespace {
 
-constexpr std::chrono::milliseconds kLimit{60000};
+constexpr std::chrono::milliseconds kSettingsLimit{60000};
 
 struct Case {
     QString model;
@@ -39,12 +39,12 @@ TEST_P(SettingsThenDownload, DatasetShowsTheNewSettings) {
     const OkOutcome ok = logic->Ok(CurrentClockTime());
     ASSERT_TRUE(ok.frame) << ok.message.toStdString();
     rig.session.SendSettings(ok.frame->Sent());
-    const auto ack = rig.WaitForMessage(kLimit);
+    const auto ack = rig.WaitForMessage(kSettingsLimit);
     ASSERT_TRUE(ack);
     EXPECT_EQ(*ack, c.ack);
 
     rig.messages.shown.clear();
-    ASSERT_EQ(rig.Download(kLimit), DownloadOutcome::Ok) << rig.session.LastMessage().toStdString();
+    ASSERT_EQ(rig.Download(kSettingsLimit), DownloadOutcome::Ok) << rig.session.LastMessage().toStdString();
     ASSERT_EQ(rig.docs.size(), 1u);
     const CDataloggerDoc& doc = *rig.docs[0];
     EXPECT_EQ(doc.m_segInterval.at(0), static_cast<std::uint32_t>(c.interval));

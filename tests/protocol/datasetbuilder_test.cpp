@@ -10,7 +10,7 @@ namespace {
 
 using testing::Bytes;
 
-InstrumentRecord Opened(const char* code) {
+InstrumentRecord OpenedSeven(const char* code) {
     return testing::OpenedRecord(code, "00007");
 }
 
@@ -35,7 +35,7 @@ TEST(BuildDataset, K63DecodesRawAndTenthsWithFirstMaximumWinning) {
     for (const auto& s : raw)
         img.appendS16(s[0]).appendS16(s[1]).appendS16(s[2]);
     CDataloggerDoc doc;
-    InstrumentRecord r = Opened("K63");
+    InstrumentRecord r = OpenedSeven("K63");
     const QStringList texts = BuildDataset(doc, r, SingleHeader(4, 3), img.get(), 1.0f);
     EXPECT_EQ(doc.m_instrumentName, "K63_00007");
     ASSERT_EQ(doc.SampleCount(), 4u);
@@ -63,7 +63,7 @@ TEST(BuildDataset, PhotoprobeScalesByRangeFactor) {
         img.append({static_cast<std::uint8_t>(raw), static_cast<std::uint8_t>(raw >> 8),
                     static_cast<std::uint8_t>(raw >> 16)});
     CDataloggerDoc doc;
-    BuildDataset(doc, Opened("PHOTOPROBE"), SingleHeader(3, 1), img.get(), 100.0f);
+    BuildDataset(doc, OpenedSeven("PHOTOPROBE"), SingleHeader(3, 1), img.get(), 100.0f);
     EXPECT_FLOAT_EQ(doc.m_resolution, 100.0f);
     EXPECT_FLOAT_EQ(doc.Value(0, 0), 29100.0f);
     EXPECT_EQ(doc.m_maxIndex[0], 2u);
@@ -76,8 +76,8 @@ TEST(BuildDataset, QXAndV7260GiveIdenticalDatasets) {
     for (int i = 0; i < 10; ++i)
         img.appendS16(200 + i).appendS16(-3000).appendS16(215 - i).appendS16(550);
     CDataloggerDoc a, b;
-    BuildDataset(a, Opened("590QX"), SingleHeader(10, 4), img.get(), 1.0f);
-    BuildDataset(b, Opened("V7260"), SingleHeader(10, 4), img.get(), 1.0f);
+    BuildDataset(a, OpenedSeven("590QX"), SingleHeader(10, 4), img.get(), 1.0f);
+    BuildDataset(b, OpenedSeven("V7260"), SingleHeader(10, 4), img.get(), 1.0f);
     EXPECT_EQ(a.m_values, b.m_values);
     EXPECT_EQ(a.m_segMax, b.m_segMax);
     EXPECT_EQ(a.m_segMinIndex, b.m_segMinIndex);
@@ -95,7 +95,7 @@ TEST(BuildDataset, QXOpenThermocoupleStaysOutOfTheStatistics) {
     for (int i = 0; i < 6; ++i)
         img.appendS16(200 + i).appendS16(tk2[i]).appendS16(-3000).appendS16(550);
     CDataloggerDoc d;
-    BuildDataset(d, Opened("590QX"), SingleHeader(6, 4), img.get(), 1.0f);
+    BuildDataset(d, OpenedSeven("590QX"), SingleHeader(6, 4), img.get(), 1.0f);
     EXPECT_FLOAT_EQ(d.m_segMax[1], 11.2f);
     EXPECT_EQ(d.m_segMaxIndex[1], 4u);
     EXPECT_FLOAT_EQ(d.m_segMin[1], 3.8f);
@@ -117,7 +117,7 @@ TEST(BuildDataset, OneChannel590BWithoutHumidity) {
     for (int v : {10, -5, 30, 20})
         img.appendS16(v);
     CDataloggerDoc doc;
-    InstrumentRecord r = Opened("590B");
+    InstrumentRecord r = OpenedSeven("590B");
     BuildDataset(doc, r, SingleHeader(4, 1), img.get(), 1.0f);
     EXPECT_EQ(doc.ChannelCount(), 1);
     EXPECT_EQ(doc.m_values.size(), 4u);
@@ -129,7 +129,7 @@ TEST(BuildDataset, SingleSegmentNeverReadsPastTheImage) {
     Bytes img;
     img.appendS16(1).appendS16(2).appendS16(3).append({0x01}); // one K63 sample and a bit
     CDataloggerDoc doc;
-    BuildDataset(doc, Opened("K63"), SingleHeader(1000, 3), img.get(), 1.0f);
+    BuildDataset(doc, OpenedSeven("K63"), SingleHeader(1000, 3), img.get(), 1.0f);
     EXPECT_EQ(doc.SampleCount(), 1u);
     EXPECT_EQ(doc.m_values.size(), 3u);
     EXPECT_EQ(doc.m_segSampleCount[0], 1u);
@@ -151,7 +151,7 @@ Bytes ThreeRunW4() {
 
 TEST(BuildDataset, W4ThreeSegments) {
     const Bytes img = ThreeRunW4();
-    InstrumentRecord r = Opened("W4");
+    InstrumentRecord r = OpenedSeven("W4");
     Bytes h(7);
     h.u8(0, 0xF3).u16(1, 3).u24(3, static_cast<unsigned>(img.size())).u8(6, 0);
     const auto d = DecodeHeader(h.get(), r, 256);
@@ -224,7 +224,7 @@ TEST(BuildDataset, W2ImageThatDisagreesWithItsHeader) {
         h.setSampleCount(row.headerSamples);
         h.setSegmentCount(row.headerSegments);
         CDataloggerDoc doc;
-        const QStringList texts = BuildDataset(doc, Opened("W2"), h, row.image.get(), 1.0f);
+        const QStringList texts = BuildDataset(doc, OpenedSeven("W2"), h, row.image.get(), 1.0f);
         EXPECT_EQ(doc.SampleCount(), row.samples) << row.what;
         EXPECT_EQ(doc.SegmentCount(), row.segments) << row.what;
         EXPECT_EQ(doc.m_values.size(), row.samples * 2u) << row.what;
@@ -242,11 +242,11 @@ TEST(BuildDataset, RefillingReleasesTheOldArrays) {
     Bytes big;
     for (int i = 0; i < 100; ++i)
         big.appendS16(i).appendS16(i).appendS16(i).appendS16(i);
-    BuildDataset(doc, Opened("590QX"), SingleHeader(100, 4), big.get(), 1.0f);
+    BuildDataset(doc, OpenedSeven("590QX"), SingleHeader(100, 4), big.get(), 1.0f);
     doc.m_saved = true;
     Bytes small;
     small.appendS16(1).appendS16(2);
-    BuildDataset(doc, Opened("590B"), SingleHeader(1, 2), small.get(), 1.0f);
+    BuildDataset(doc, OpenedSeven("590B"), SingleHeader(1, 2), small.get(), 1.0f);
     EXPECT_EQ(doc.m_values.size(), 2u);
     EXPECT_EQ(doc.m_instrumentName, "590B_00007");
     EXPECT_FALSE(doc.m_saved);
