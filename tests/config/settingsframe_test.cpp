@@ -10,7 +10,6 @@
 namespace qdl::testing {
 namespace {
 
-
 std::vector<int> Bytes(const SettingsFrame& f) {
     return {f.Sent().begin(), f.Sent().end()};
 }

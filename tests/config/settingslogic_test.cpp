@@ -12,7 +12,6 @@
 namespace qdl::testing {
 namespace {
 
-
 // One dialog run against a remembered-settings file in a temporary folder.
 class SettingsLogicTest : public ::testing::Test {
 protected:

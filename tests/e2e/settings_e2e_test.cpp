@@ -44,7 +44,8 @@ TEST_P(SettingsThenDownload, DatasetShowsTheNewSettings) {
     EXPECT_EQ(*ack, c.ack);
 
     rig.messages.shown.clear();
-    ASSERT_EQ(rig.Download(kSettingsLimit), DownloadOutcome::Ok) << rig.session.LastMessage().toStdString();
+    ASSERT_EQ(rig.Download(kSettingsLimit), DownloadOutcome::Ok)
+        << rig.session.LastMessage().toStdString();
     ASSERT_EQ(rig.docs.size(), 1u);
     const CDataloggerDoc& doc = *rig.docs[0];
     EXPECT_EQ(doc.m_segInterval.at(0), static_cast<std::uint32_t>(c.interval));

@@ -11,7 +11,7 @@ TEST(FetchLink, ReadIntervalIsTheToolsUnlessAValidShorterOneIsSet) {
         std::chrono::milliseconds interval;
     };
     const Case cases[] = {
-        {nullptr, 200ms}, {"10", 10ms}, {"1", 1ms},     {"200", 200ms},
+        {nullptr, 200ms}, {"10", 10ms},  {"1", 1ms},     {"200", 200ms},
         {"0", 200ms},     {"-5", 200ms}, {"201", 200ms}, {"ten", 200ms},
     };
     for (const Case& c : cases) {
