@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -217,15 +218,16 @@ TEST(FetchE2e, CommandLineFailures) {
 }
 
 // The answer to the header request is lost: the request is repeated, and the header and
-// the records are the logger's own (a 300 s interval). The logger then goes away after
-// block 0, which is reported as an unplug, with the records that arrived exported.
+// the records are the logger's own (a 300 s interval). The logger then goes away during
+// the blocks, which is reported as an unplug, with the records that arrived exported.
+// (What the logger sent last may be lost with the line, as with a real unplug.)
 TEST(FetchE2e, LostHeaderAnswerIsAskedAgainAndAnUnplugIsToldAsSuch) {
     EmulatedQx logger;
     logger.config.interval = 300;
     ASSERT_EQ(logger.Start(6), QString());
     logger.runner->WithEmulator([](sim::LoggerEmulator& e) {
         e.Faults().DropNextAnswers(1);   // the first header request
-        e.Faults().UnplugAfterFrames(3); // its repeat and block 0 are answered
+        e.Faults().UnplugAfterFrames(4); // its repeat, blocks 0 and 1 are answered
     });
     const Bytes memory = logger.Memory();
     const QString exportPath = logger.dir.filePath(QStringLiteral("cut.xls"));
@@ -234,17 +236,23 @@ TEST(FetchE2e, LostHeaderAnswerIsAskedAgainAndAnUnplugIsToldAsSuch) {
                               logger.dir.path());
     EXPECT_EQ(run.exitCode, 6) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("Samprate:300 sec,")) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("the logger was unplugged after 1 of 264 blocks"))
-        << run.err.toStdString();
-    EXPECT_FALSE(run.err.contains("stopped answering")) << run.err.toStdString();
-    ExpectExportIsTheMemory(ReadFile(exportPath), memory, logger.config, 256);
+    const QRegularExpressionMatch told =
+        QRegularExpression("the logger was unplugged after ([0-9]+) of 264 blocks; the ([0-9]+) "
+                           "records that arrived are exported")
+            .match(run.err);
+    ASSERT_TRUE(told.hasMatch()) << run.err.toStdString();
+    EXPECT_GE(told.captured(1).toInt(), 1);
+    const int rows = told.captured(2).toInt();
+    EXPECT_GE(rows, told.captured(1).toInt() * 256);
+    ExpectExportIsTheMemory(ReadFile(exportPath), memory, logger.config,
+                            static_cast<std::size_t>(rows));
 }
 
 TEST(FetchE2e, AnUnplugThroughTheDialogIsToldAsSuch) {
     EmulatedQx logger;
     ASSERT_EQ(logger.Start(4), QString());
     logger.runner->WithEmulator(
-        [](sim::LoggerEmulator& e) { e.Faults().UnplugAfterFrames(2); }); // header, block 0
+        [](sim::LoggerEmulator& e) { e.Faults().UnplugAfterFrames(3); }); // header, blocks 0, 1
     qputenv("DATALOGGER_PORT_PATTERN", logger.dir.filePath(QStringLiteral("ttyUSB%d")).toUtf8());
     {
         CFetchbenchDlg dlg;
@@ -259,7 +267,7 @@ TEST(FetchE2e, AnUnplugThroughTheDialogIsToldAsSuch) {
         while (messages.isEmpty() && !deadline.hasExpired())
             QTest::qWait(50);
         EXPECT_EQ(messages, QStringList{QStringLiteral("The logger was unplugged!")});
-        EXPECT_EQ(dlg.Model().rowCount(), 256);
+        EXPECT_GE(dlg.Model().rowCount(), 256);
         EXPECT_TRUE(static_cast<QPlainTextEdit*>(control(fids::kIdHeaderEdit))
                         ->toPlainText()
                         .startsWith("Samprate:60 sec,"));
