@@ -239,15 +239,17 @@ private:
 // Names what OK refused as the option that sets it, with the value when one was refused,
 // and says when that value was not given here but remembered: the same refusal whichever
 // way the value came.
-QString RefusedValue(const QCommandLineParser& parser, const std::optional<OkRefusal>& refusal) {
+QString RefusedValue(const QCommandLineParser& parser, const std::optional<OkRefusal>& refusal,
+                     Origin others) {
+    const QString notGiven = others == Origin::Remembered ? QStringLiteral(" (remembered)")
+                                                          : QStringLiteral(" (default)");
     using Field = OkRefusal::Field;
     if (!refusal || refusal->field == Field::AlarmOrder)
         return QStringLiteral("--high-alarm, --low-alarm");
     if (refusal->field == Field::AlarmDelay)
         return QStringLiteral("--alarm-delay %1%2")
             .arg(refusal->value)
-            .arg(parser.isSet(QStringLiteral("alarm-delay")) ? QString()
-                                                             : QStringLiteral(" (remembered)"));
+            .arg(parser.isSet(QStringLiteral("alarm-delay")) ? QString() : notGiven);
     const QString option = refusal->field == Field::HighAlarm ? QStringLiteral("high-alarm")
                                                               : QStringLiteral("low-alarm");
     bool given = false;
@@ -264,7 +266,7 @@ QString RefusedValue(const QCommandLineParser& parser, const std::optional<OkRef
         .arg(option)
         .arg(refusal->channel)
         .arg(refusal->value)
-        .arg(given ? QString() : QStringLiteral(" (remembered)"));
+        .arg(given ? QString() : notGiven);
 }
 
 QString Hex(std::span<const std::uint8_t> bytes) {
@@ -331,26 +333,27 @@ int RunConfigure(const QStringList& args) {
     }
     for (const QString& warning : configurer.Warnings())
         PrintError(QStringLiteral("warning: ") + warning);
+    // Values not given here are remembered ones once the model has been written to.
+    const bool hasRemembered =
+        rememberedDoc
+            .Value(model + QLatin1StringView(remembered::kSampleRate.section),
+                   model + QLatin1StringView(remembered::kSampleRate.key))
+            .has_value();
+    const Origin others = hasRemembered ? Origin::Remembered : Origin::Default;
     const OkOutcome outcome = logic->Ok(CurrentClockTime());
     if (!outcome.frame) {
         // The dialog's check refused before anything was sent: it remembers what the K63
         // rule lets it remember.
         if (!dryRun && !outcome.remember.empty())
             ini.Write(outcome.remember);
-        PrintError(RefusedValue(parser, outcome.refusal) + QStringLiteral(": ") + outcome.message);
+        PrintError(RefusedValue(parser, outcome.refusal, others) + QStringLiteral(": ") +
+                   outcome.message);
         return kExitUsage;
     }
     if (!outcome.message.isEmpty())
         PrintErr(outcome.message);
     if (!IsQuiet(parser)) {
-        const bool hasRemembered =
-            rememberedDoc
-                .Value(model + QLatin1StringView(remembered::kSampleRate.section),
-                       model + QLatin1StringView(remembered::kSampleRate.key))
-                .has_value();
-        for (const QString& line :
-             SettingsListing(*logic, chosen.InstrumentName(), parser,
-                             hasRemembered ? Origin::Remembered : Origin::Default))
+        for (const QString& line : SettingsListing(*logic, chosen.InstrumentName(), parser, others))
             PrintOut(line);
     }
     if (dryRun) {

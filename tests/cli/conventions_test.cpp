@@ -278,20 +278,27 @@ TEST_F(CliCase, RememberedValuesThatDoNotFitAreRefusedToo) {
         const char* message;
     } cases[] = {
         {"a 590B limit in °F",
-         "[590BCHANNELUNITINFO]\n590BCHANNELUNIT0=1\n"
+         "[590BSAMPRATEINFO]\n590BSAMPRATE=2\n[590BCHANNELUNITINFO]\n590BCHANNELUNIT0=1\n"
          "[590BALARMINFO]\n590BAir TemperatureALARMHI=200\n",
          {"--instrument", "590B_00007", "--start", "manual"},
          "datalogger-cli: --high-alarm 0=200 (remembered): Enter an integer between -128 and 127 "
          "°F for the high alarm of Air Temperature."},
         // The remembered delay in a unit given here: 30 hours do not fit.
         {"a 590B delay in a new unit",
-         "[590BALARMDELAYTIMEINFO]\n590BALARMDELAYTIME=30\n",
+         "[590BSAMPRATEINFO]\n590BSAMPRATE=2\n[590BALARMDELAYTIMEINFO]\n590BALARMDELAYTIME=20\n",
          {"--instrument", "590B_00007", "--time-unit", "hour", "--rate", "1"},
-         "datalogger-cli: --alarm-delay 30 (remembered): Enter an integer between 0 and 18 hours "
+         "datalogger-cli: --alarm-delay 20 (remembered): Enter an integer between 0 and 18 hours "
+         "for the alarm delay."},
+        // Nothing remembered yet: the default delay of 30 does not fit in hours.
+        {"the default 590B delay in hours",
+         "",
+         {"--instrument", "590B_00007", "--time-unit", "hour"},
+         "datalogger-cli: --alarm-delay 30 (default): Enter an integer between 0 and 18 hours "
          "for the alarm delay."},
         // TK1 reversed in the file while TK2 is configured.
         {"the other channel's pair",
-         "[590QXALARMINFO]\n590QXTK1 TemperatureALARMHI=-20\n590QXTK1 TemperatureALARMLOW=-10\n",
+         "[590QXSAMPRATEINFO]\n590QXSAMPRATE=2\n[590QXALARMINFO]\n590QXTK1 "
+         "TemperatureALARMHI=-20\n590QXTK1 TemperatureALARMLOW=-10\n",
          {"--instrument", "590QX_00005", "--high-alarm", "1=80"},
          "datalogger-cli: --high-alarm, --low-alarm: TK1 Temperature: High alarm must be larger "
          "than low alarm!"},
