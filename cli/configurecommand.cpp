@@ -131,14 +131,6 @@ public:
             const DelayPull pull = coldChain->PullAlarmDelay(m_parser.value("alarm-delay"));
             if (pull.result != DelayPull::Taken)
                 return Refusal{QStringLiteral("--alarm-delay: ") + pull.message};
-            const long long seconds =
-                static_cast<long long>(f.alarmDelay) * SecondsPerUnit(f.timeUnit);
-            if (seconds > 0xFFFF)
-                m_warnings << QStringLiteral("--alarm-delay %1 is %2 s, more than the 16-bit field "
-                                             "holds; %3 s is sent")
-                                  .arg(f.alarmDelay)
-                                  .arg(seconds)
-                                  .arg(seconds & 0xFFFF);
         }
         m_logic.UpdateClock(CurrentClockTime());
         return std::nullopt;
@@ -231,27 +223,8 @@ private:
         if (isNumber) {
             (side == AlarmSide::High ? f.highAlarm : f.lowAlarm) = QString::number(number);
             m_logic.OnAlarmTextChanged(side);
-            WarnIfCut(option, channel, number);
         }
         return std::nullopt;
-    }
-
-    // A limit outside the field's signed range is cut to the field's width: the logger
-    // gets, and reports back, another number.
-    void WarnIfCut(const QString& option, int channel, int number) {
-        const ModelInfo& m = m_logic.Model();
-        const auto mask = static_cast<std::uint32_t>((1u << m.alarmLimitBits) - 1);
-        const int sent = SignedAlarmLimit(
-            &m, static_cast<std::uint16_t>(static_cast<std::uint32_t>(number) & mask));
-        if (sent != number)
-            m_warnings << QStringLiteral("%1 %2=%3 does not fit the %4's %5-bit limit field; "
-                                         "%6 is sent")
-                              .arg(option)
-                              .arg(channel)
-                              .arg(number)
-                              .arg(m_logic.ModelCode())
-                              .arg(m.alarmLimitBits)
-                              .arg(sent);
     }
 
 public:
@@ -262,6 +235,39 @@ private:
     const QCommandLineParser& m_parser;
     QStringList m_warnings;
 };
+
+// Names what OK refused as the option that sets it, with the value when one was refused,
+// and says when that value was not given here but remembered: the same refusal whichever
+// way the value came.
+QString RefusedValue(const QCommandLineParser& parser, const std::optional<OkRefusal>& refusal,
+                     Origin others) {
+    const QString notGiven = others == Origin::Remembered ? QStringLiteral(" (remembered)")
+                                                          : QStringLiteral(" (default)");
+    using Field = OkRefusal::Field;
+    if (!refusal || refusal->field == Field::AlarmOrder)
+        return QStringLiteral("--high-alarm, --low-alarm");
+    if (refusal->field == Field::AlarmDelay)
+        return QStringLiteral("--alarm-delay %1%2")
+            .arg(refusal->value)
+            .arg(parser.isSet(QStringLiteral("alarm-delay")) ? QString() : notGiven);
+    const QString option = refusal->field == Field::HighAlarm ? QStringLiteral("high-alarm")
+                                                              : QStringLiteral("low-alarm");
+    bool given = false;
+    for (const QString& v : parser.values(option)) {
+        int channel = -1;
+        QString value;
+        bool isNumber = false;
+        if (SplitChannel(v, channel, value) && channel == refusal->channel) {
+            value.toInt(&isNumber);
+            given = given || isNumber;
+        }
+    }
+    return QStringLiteral("--%1 %2=%3%4")
+        .arg(option)
+        .arg(refusal->channel)
+        .arg(refusal->value)
+        .arg(given ? QString() : notGiven);
+}
 
 QString Hex(std::span<const std::uint8_t> bytes) {
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes.data()),
@@ -327,26 +333,27 @@ int RunConfigure(const QStringList& args) {
     }
     for (const QString& warning : configurer.Warnings())
         PrintError(QStringLiteral("warning: ") + warning);
+    // Values not given here are remembered ones once the model has been written to.
+    const bool hasRemembered =
+        rememberedDoc
+            .Value(model + QLatin1StringView(remembered::kSampleRate.section),
+                   model + QLatin1StringView(remembered::kSampleRate.key))
+            .has_value();
+    const Origin others = hasRemembered ? Origin::Remembered : Origin::Default;
     const OkOutcome outcome = logic->Ok(CurrentClockTime());
     if (!outcome.frame) {
         // The dialog's check refused before anything was sent: it remembers what the K63
         // rule lets it remember.
         if (!dryRun && !outcome.remember.empty())
             ini.Write(outcome.remember);
-        PrintError(QStringLiteral("--high-alarm, --low-alarm: ") + outcome.message);
+        PrintError(RefusedValue(parser, outcome.refusal, others) + QStringLiteral(": ") +
+                   outcome.message);
         return kExitUsage;
     }
     if (!outcome.message.isEmpty())
         PrintErr(outcome.message);
     if (!IsQuiet(parser)) {
-        const bool hasRemembered =
-            rememberedDoc
-                .Value(model + QLatin1StringView(remembered::kSampleRate.section),
-                       model + QLatin1StringView(remembered::kSampleRate.key))
-                .has_value();
-        for (const QString& line :
-             SettingsListing(*logic, chosen.InstrumentName(), parser,
-                             hasRemembered ? Origin::Remembered : Origin::Default))
+        for (const QString& line : SettingsListing(*logic, chosen.InstrumentName(), parser, others))
             PrintOut(line);
     }
     if (dryRun) {

@@ -36,16 +36,16 @@ public:
         m_progress.SetRange(Bytes(low), Bytes(high));
     }
     void SetProgress(int position) override { m_progress.SetPosition(Bytes(position)); }
-    void ListBuilt(FetchBatch batch, bool complete) override {
+    void ListBuilt(FetchBatch batch, FetchEnd end) override {
         m_progress.Destroy();
         m_batch = std::move(batch);
-        m_complete = complete;
+        m_end = end;
         m_ended = true;
         m_loop.quit();
     }
 
     bool Ended() const { return m_ended; }
-    bool Complete() const { return m_complete; }
+    FetchEnd End() const { return m_end; }
     FetchBatch& Batch() { return m_batch; }
     void EndProgress() { m_progress.Destroy(); }
 
@@ -59,7 +59,7 @@ private:
     QEventLoop& m_loop;
     ProgressPrinter m_progress;
     FetchBatch m_batch;
-    bool m_complete = false;
+    FetchEnd m_end = FetchEnd::Silent;
     bool m_ended = false;
 };
 
@@ -115,6 +115,7 @@ int RunFetch(const QStringList& args) {
     FetchHost host(link, loop);
     FetchSession fetch(host, timers);
     session = &fetch;
+    link.SetEndedHandler([&fetch] { fetch.OnPortEnded(); });
     timers.SetHandler([&fetch](int id) { fetch.OnTimer(id); });
 
     bool isNumber = false;
@@ -143,7 +144,20 @@ int RunFetch(const QStringList& args) {
     }
     const int records = host.Batch().RecordCount();
     if (records == 0) {
-        PrintError(QStringLiteral("the logger did not answer; nothing written"));
+        switch (host.End()) {
+        case FetchEnd::Unplugged:
+            PrintError(QStringLiteral("the logger was unplugged (%1); nothing written")
+                           .arg(link.DevicePath()));
+            break;
+        case FetchEnd::BadHeader:
+            PrintError(QStringLiteral("the logger did not answer with a usable header; the "
+                                      "answer to the header request was repeated and was "
+                                      "wrong or incomplete each time; nothing written"));
+            break;
+        default:
+            PrintError(QStringLiteral("the logger did not answer; nothing written"));
+            break;
+        }
         return kExitDownload;
     }
     FetchList list;
@@ -154,9 +168,11 @@ int RunFetch(const QStringList& args) {
         return kExitFile;
     }
     PrintOut(output);
-    if (!host.Complete()) {
-        PrintError(QStringLiteral("the logger stopped answering after %1 of %2 blocks; the %3 "
-                                  "records that arrived are exported")
+    if (host.End() != FetchEnd::Complete) {
+        PrintError(QStringLiteral("the logger %1 after %2 of %3 blocks; the %4 records that "
+                                  "arrived are exported")
+                       .arg(host.End() == FetchEnd::Unplugged ? QStringLiteral("was unplugged")
+                                                              : QStringLiteral("stopped answering"))
                        .arg(fetch.BlockCount())
                        .arg(kBlockCount)
                        .arg(records));

@@ -3,6 +3,7 @@
 #include "rememberedsettings.h"
 #include "settingsrules.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace qdl {
@@ -24,6 +25,11 @@ std::optional<int> WholeInteger(QStringView text) {
 }
 
 } // namespace
+
+IntRange AlarmDelayRange(int timeUnit) {
+    return {kAlarmDelayMin,
+            std::min(kAlarmDelayMax, kAlarmDelayFieldSeconds / SecondsPerUnit(timeUnit))};
+}
 
 void ColdChainSettingsLogic::Load(const IniDocument& remembered, const ClockTime& now) {
     using namespace remembered;
@@ -79,8 +85,24 @@ std::uint32_t ColdChainSettingsLogic::LogCapacity() const {
 }
 
 OkOutcome ColdChainSettingsLogic::Ok(const ClockTime& now) const {
-    if (auto refused = RefuseUnorderedLimits())
+    if (auto refused = RefuseUnsendableLimits())
         return *refused;
+    // A delay the field cannot hold in seconds would be cut to another delay.
+    if (const IntRange range = AlarmDelayRange(m_form.timeUnit); !range.Holds(m_form.alarmDelay)) {
+        OkOutcome refused;
+        static const char* const kUnits[] = {"seconds", "minutes", "hours"};
+        const int unit = m_form.timeUnit >= kUnitSecond && m_form.timeUnit <= kUnitHour
+                             ? m_form.timeUnit
+                             : kUnitSecond;
+        refused.message =
+            QStringLiteral("Enter an integer between %1 and %2 %3 for the alarm delay.")
+                .arg(range.low)
+                .arg(range.high)
+                .arg(QLatin1StringView(kUnits[unit]));
+        refused.closeDialog = false;
+        refused.refusal = OkRefusal{OkRefusal::Field::AlarmDelay, 0, -1, m_form.alarmDelay};
+        return refused;
+    }
     using namespace remembered;
     OkOutcome outcome;
     // The frame carries the delay in seconds; the typed value is remembered in its unit.

@@ -3,11 +3,18 @@
 #pragma once
 
 #include "settingslogic.h"
+#include "settingsrules.h"
 
 namespace qdl {
 
 inline constexpr int kAlarmDelayMin = 0;
 inline constexpr int kAlarmDelayMax = 10000;
+// The frame carries the delay in seconds in 16 bits.
+inline constexpr int kAlarmDelayFieldSeconds = 0xFFFF;
+
+// The delays, in the time unit, that the dialog accepts and the frame's field holds:
+// 0 to 10000 seconds, 0 to 1092 minutes, 0 to 18 hours.
+IntRange AlarmDelayRange(int timeUnit);
 
 // Reading the delay edit. A text that is not an integer is refused and the delay keeps
 // its value; an integer outside 0 to 10000 is taken and then warned about. Either way the

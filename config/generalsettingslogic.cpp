@@ -73,11 +73,22 @@ OkOutcome GeneralSettingsLogic::Ok(const ClockTime& now) const {
     // A model that takes no settings frame (W2, W4) has nothing to send or remember.
     if (!TakesSettingsFrame(m_modelCode))
         return outcome;
+    // A limit that does not fit its field is refused before anything else; the dialog
+    // stays open so that it can be corrected.
+    if (HasAlarms()) {
+        const int c = m_channels.front();
+        if (auto r = RefuseUnfitLimit(AlarmSide::High, 0, c, ShownHigh()))
+            return *r;
+        if (auto r = RefuseUnfitLimit(AlarmSide::Low, 0, c, ShownLow()))
+            return *r;
+    }
     // The K63 refuses reversed limits but still remembers them; equal limits pass.
-    if (HasAlarms() && ShownHigh() < ShownLow())
+    if (HasAlarms() && ShownHigh() < ShownLow()) {
         outcome.message = QLatin1StringView(kAlarmOrderMessage);
-    else
+        outcome.refusal = OkRefusal{OkRefusal::Field::AlarmOrder, m_channels.front(), 0, 0};
+    } else {
         outcome.frame = Frame(now);
+    }
     outcome.remember = Entries();
     return outcome;
 }

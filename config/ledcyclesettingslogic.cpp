@@ -30,7 +30,7 @@ void LedCycleSettingsLogic::OnChannelSelected() {
 }
 
 OkOutcome LedCycleSettingsLogic::Ok(const ClockTime& now) const {
-    if (auto refused = RefuseUnorderedLimits())
+    if (auto refused = RefuseUnsendableLimits())
         return *refused;
     using namespace remembered;
     OkOutcome outcome;

@@ -5,6 +5,9 @@
 #include "ledcyclesettingslogic.h"
 #include "settingsrules.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace qdl {
 namespace {
 
@@ -179,14 +182,60 @@ void ChannelAlarmSettingsLogic::EnableEditsBySwitches() {
     m_controls.lowEdit = m_form.lowAlarmEnabled != 0;
 }
 
-std::optional<OkOutcome> ChannelAlarmSettingsLogic::RefuseUnorderedLimits() const {
-    // Only the shown channel is compared; equal limits are refused too.
-    if (ShownHigh() > ShownLow())
+std::optional<OkOutcome> SettingsLogic::RefuseUnfitLimit(AlarmSide side, int listIndex, int channel,
+                                                         std::int64_t value) const {
+    // A limit the field cannot hold would be cut and read back as another number (200 °F
+    // in 8 bits alarms at -56 °F), so it is refused rather than sent.
+    const IntRange range = AlarmLimitRange(m_model);
+    if (range.Holds(value))
         return std::nullopt;
+    const QString& unit =
+        m_model.channels
+            .units[channel][m_form.unitIndex[channel] < kMaxUnits ? m_form.unitIndex[channel] : 0];
     OkOutcome refused;
-    refused.message = QLatin1StringView(kAlarmOrderMessage);
+    refused.message =
+        QStringLiteral("Enter an integer between %1 and %2 %3 for the %4 alarm of %5.")
+            .arg(range.low)
+            .arg(range.high)
+            .arg(unit, side == AlarmSide::High ? u"high" : u"low", m_model.channels.names[channel]);
     refused.closeDialog = false;
+    refused.refusal = OkRefusal{
+        side == AlarmSide::High ? OkRefusal::Field::HighAlarm : OkRefusal::Field::LowAlarm, channel,
+        listIndex, static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX))};
     return refused;
+}
+
+std::optional<OkOutcome> ChannelAlarmSettingsLogic::RefuseUnsendableLimits() const {
+    // The shown channel first, so that a fault on screen is reported where the user looks.
+    const int shown =
+        m_form.selectedChannel >= 0 && m_form.selectedChannel < static_cast<int>(m_channels.size())
+            ? m_form.selectedChannel
+            : 0;
+    std::vector<int> order;
+    if (!m_channels.empty())
+        order.push_back(shown);
+    for (int i = 0; i < static_cast<int>(m_channels.size()); ++i)
+        if (i != shown)
+            order.push_back(i);
+    for (int i : order) {
+        const int c = m_channels[i];
+        if (auto r = RefuseUnfitLimit(AlarmSide::High, i, c, m_form.channelHighAlarm[c]))
+            return r;
+        if (auto r = RefuseUnfitLimit(AlarmSide::Low, i, c, m_form.channelLowAlarm[c]))
+            return r;
+        // The shown channel is compared as its edits show it; equal limits are refused too.
+        const bool ordered = i == shown ? ShownHigh() > ShownLow()
+                                        : m_form.channelHighAlarm[c] > m_form.channelLowAlarm[c];
+        if (ordered)
+            continue;
+        OkOutcome refused;
+        refused.message = m_model.channels.names[c] + QStringLiteral(": ") +
+                          QLatin1StringView(kAlarmOrderMessage);
+        refused.closeDialog = false;
+        refused.refusal = OkRefusal{OkRefusal::Field::AlarmOrder, c, i, 0};
+        return refused;
+    }
+    return std::nullopt;
 }
 
 } // namespace qdl

@@ -32,6 +32,16 @@ struct AlarmControls {
     bool lowEdit = false;
 };
 
+// What OK refused to send, and where it is, so the dialog can show that channel and put
+// the user on the field, and the command line can name the option.
+struct OkRefusal {
+    enum class Field { AlarmOrder, HighAlarm, LowAlarm, AlarmDelay };
+    Field field = Field::AlarmOrder;
+    int channel = 0;    // the catalogue channel of an alarm field
+    int listIndex = -1; // its item in "Select Channel"; -1 when the list does not hold it
+    int value = 0;      // the limit or delay refused
+};
+
 // The result of OK. The caller shows the message (OK button only) when there is one,
 // hands the frame to the session's SendSettings when there is one, writes the entries to
 // the remembered-settings file when there are any (a failed write is ignored), and
@@ -41,6 +51,7 @@ struct OkOutcome {
     std::optional<SettingsFrame> frame;
     std::vector<IniEntry> remember;
     bool closeDialog = true;
+    std::optional<OkRefusal> refusal; // set with the message when a value was refused
 };
 
 class SettingsLogic {
@@ -100,6 +111,10 @@ protected:
     int ShownHigh() const;
     int ShownLow() const;
     std::optional<SettingsFrame> Frame(const ClockTime& now) const;
+    // A limit that does not fit the model's field: the dialog stays open with a message
+    // naming the range in the channel's unit. Nothing when it fits.
+    std::optional<OkOutcome> RefuseUnfitLimit(AlarmSide side, int listIndex, int channel,
+                                              std::int64_t value) const;
 
     QString m_modelCode;
     const ModelInfo& m_model;
@@ -126,8 +141,10 @@ protected:
     void ShowSelectedChannel();
     // The switches decide whether the limit edits are enabled.
     void EnableEditsBySwitches();
-    // OK's check of the shown limits: high must be above low, else the dialog stays open.
-    std::optional<OkOutcome> RefuseUnorderedLimits() const;
+    // OK's check of every listed channel, the shown one first: each limit must fit its
+    // field and high must be above low, else the dialog stays open with a message that
+    // names the channel.
+    std::optional<OkOutcome> RefuseUnsendableLimits() const;
 };
 
 } // namespace qdl

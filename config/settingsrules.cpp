@@ -146,6 +146,12 @@ AlarmTextEdit EditAlarmText(QStringView text) {
     return {QString::number(v), v};
 }
 
+IntRange AlarmLimitRange(const ModelInfo& model) {
+    const int bits =
+        model.alarmLimitBits > 0 && model.alarmLimitBits <= 16 ? model.alarmLimitBits : 16;
+    return {-(1 << (bits - 1)), (1 << (bits - 1)) - 1};
+}
+
 bool NumEditAccepts(QChar typed) {
     const char16_t u = typed.unicode();
     return (u >= u'0' && u <= u'9') || u == u'-' || u == u'.' || u == u'\b';

@@ -55,6 +55,18 @@ struct AlarmTextEdit {
 };
 AlarmTextEdit EditAlarmText(QStringView text);
 
+// A closed range of whole numbers.
+struct IntRange {
+    int low = 0;
+    int high = 0;
+    bool Holds(std::int64_t v) const { return v >= low && v <= high; }
+};
+
+// The alarm limits a model's field holds as the logger reads them back: two's complement
+// of the field's width, -32768 to 32767, or -128 to 127 for the 590B's 8-bit fields. The
+// limits travel in the channel's unit, so the range is the same in every unit.
+IntRange AlarmLimitRange(const ModelInfo& model);
+
 // The numeric edit keeps only digits, "-", "." and backspace; anything else typed is
 // dropped.
 bool NumEditAccepts(QChar typed);

@@ -41,6 +41,7 @@ CFetchbenchDlg::CFetchbenchDlg(QWidget* parent)
         box.exec();
     };
     m_chooseFile = [this](const QString& proposed) { return ChooseFileWithDialog(proposed); };
+    m_link.SetEndedHandler([this] { m_session.OnPortEnded(); });
     BuildControls();
 }
 
@@ -211,8 +212,14 @@ void CFetchbenchDlg::SetProgress(int position) {
     m_progress->setValue(position);
 }
 
-void CFetchbenchDlg::ListBuilt(FetchBatch batch, bool) {
+void CFetchbenchDlg::ListBuilt(FetchBatch batch, FetchEnd end) {
     m_model->Prepend(std::move(batch));
+    // A logger that fell silent leaves the list as it is, without a word; these two say
+    // why the list stayed short.
+    if (end == FetchEnd::BadHeader)
+        m_showMessage(QString::fromLatin1(kBadHeader), {});
+    else if (end == FetchEnd::Unplugged)
+        m_showMessage(QString::fromLatin1(kUnplugged), m_link.DevicePath());
 }
 
 } // namespace qdl::fetch

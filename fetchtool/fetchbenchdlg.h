@@ -47,7 +47,7 @@ private:
     void ShowHeaderText(const QString& text) override;
     void SetProgressRange(int low, int high) override;
     void SetProgress(int position) override;
-    void ListBuilt(FetchBatch batch, bool complete) override;
+    void ListBuilt(FetchBatch batch, FetchEnd end) override;
 
     void BuildControls();
     QString ChooseFileWithDialog(const QString& proposed);

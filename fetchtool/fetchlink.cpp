@@ -48,6 +48,18 @@ FetchLink::~FetchLink() {
 
 template <typename OpenDevice> bool FetchLink::OpenWith(OpenDevice open) {
     m_error.clear();
+    // The earlier port's reader is joined first, so only this port's end is told.
+    Close();
+    const std::uint64_t generation = m_generation;
+    m_port.SetEndedCallback([this, generation](int) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                if (generation == m_generation && m_ended)
+                    m_ended();
+            },
+            Qt::QueuedConnection);
+    });
     try {
         if (open()) {
             m_port.SetChunkSize(kChunkSize);
@@ -71,6 +83,7 @@ bool FetchLink::Open(const QString& devicePath) {
 
 void FetchLink::Close() {
     m_port.Close();
+    ++m_generation;
 }
 
 } // namespace qdl::fetch

@@ -36,6 +36,10 @@ public:
     explicit FetchLink(Handler handler, QObject* parent = nullptr);
     ~FetchLink() override;
 
+    // Runs on this object's thread when the open port went away on its own (unplugged,
+    // failed device); never for a port closed here.
+    void SetEndedHandler(std::function<void()> ended) { m_ended = std::move(ended); }
+
     // Port number n opens the device the port pattern gives for n; a path opens that
     // device. False when it cannot be opened; ErrorText() says why.
     bool Open(int port);
@@ -51,6 +55,10 @@ private:
     template <typename OpenDevice> bool OpenWith(OpenDevice open);
 
     Handler m_handler;
+    std::function<void()> m_ended;
+    // Counts opens and closes, so that the end of an earlier port, still on its way to
+    // this thread, is not taken for the end of the current one.
+    std::uint64_t m_generation = 0;
     CComPort m_port;
     QString m_error;
 };

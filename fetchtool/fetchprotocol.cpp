@@ -45,13 +45,22 @@ std::uint8_t HexByte(std::string_view text, std::size_t i) {
     return static_cast<std::uint8_t>(DigitValue(text[2 * i]) << 4 | DigitValue(text[2 * i + 1]));
 }
 
+bool IsHeaderRun(std::string_view text) {
+    return text.size() >= kHeaderChars && HexByte(text, 0) == 0xF2 &&
+           HexByte(text, 1) == kHeaderAnswerLength && HexByte(text, 4) == kHeaderAnswerFirst;
+}
+
 FetchHeader ParseHeader(std::string_view text) {
+    // Little-endian 16-bit fields.
+    const auto word = [text](std::size_t i) {
+        return static_cast<std::uint16_t>(HexByte(text, i) | HexByte(text, i + 1) << 8);
+    };
     FetchHeader h;
-    h.interval = HexByte(text, 13);
-    h.tk1Low = HexByte(text, 15);
-    h.tk1High = HexByte(text, 17);
-    h.tk2Low = HexByte(text, 19);
-    h.tk2High = HexByte(text, 21);
+    h.interval = word(13);
+    h.tk1Low = static_cast<std::int16_t>(word(15));
+    h.tk1High = static_cast<std::int16_t>(word(17));
+    h.tk2Low = static_cast<std::int16_t>(word(19));
+    h.tk2High = static_cast<std::int16_t>(word(21));
     h.year = HexByte(text, 23);
     h.month = HexByte(text, 24);
     h.day = HexByte(text, 25);

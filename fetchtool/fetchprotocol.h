@@ -44,15 +44,26 @@ std::optional<std::size_t> FindAnswerStart(std::string_view text, std::size_t fr
 // The byte at byte index i of the text; the text holds at least 2 * (i + 1) characters.
 std::uint8_t HexByte(std::string_view text, std::size_t i);
 
-// The header values as the tool reads them: one byte of each field, the low byte of the
-// 16-bit ones. All 0 until a header has been read.
+// The length byte of the status answer before a 590QX header answer, and the header
+// answer's first byte.
+inline constexpr std::uint8_t kHeaderAnswerLength = kHeaderBytes - 4;
+inline constexpr std::uint8_t kHeaderAnswerFirst = 0xF3;
+
+// The header values as the tool reads them. The interval and the limits are the header's
+// 16-bit fields read whole, the limits signed as the main program shows them. All 0 until
+// a header has been read.
 struct FetchHeader {
-    std::uint8_t interval = 0; // seconds
-    std::uint8_t tk1Low = 0, tk1High = 0, tk2Low = 0, tk2High = 0;
+    std::uint16_t interval = 0; // seconds
+    std::int16_t tk1Low = 0, tk1High = 0, tk2Low = 0, tk2High = 0;
     std::uint8_t year = 0; // minus 2000
     std::uint8_t month = 0, day = 0, hour = 0, minute = 0, second = 0;
     bool operator==(const FetchHeader&) const = default;
 };
+
+// Whether the first kHeaderChars characters of text have the form of a status answer
+// followed by the 590QX header answer: 0xF2, the header's length 25, the block size, then
+// 0xF3. A run found inside other bytes (a block, a garbled answer) lacks it.
+bool IsHeaderRun(std::string_view text);
 
 // Reads B0 to B28 from the first kHeaderChars characters of text.
 FetchHeader ParseHeader(std::string_view text);

@@ -37,7 +37,7 @@ std::time_t StartTimeOf(const FetchHeader& h, std::time_t now) {
 
 int IntervalOf(const FetchHeader& h) {
     const int interval = h.interval;
-    return interval == 0 || interval > 3600 ? 1 : interval;
+    return interval == 0 || interval > kMaxIntervalSeconds ? 1 : interval;
 }
 
 QString FormatLocalTime(std::time_t t) {

@@ -26,7 +26,9 @@ int ColumnWidth(int column);
 // The first record's time: the header's start when its date looks plausible (month 1 to
 // 12, day 1 to 31, hour 1 to 24, minute 1 to 60), otherwise now.
 std::time_t StartTimeOf(const FetchHeader& header, std::time_t now);
-// Seconds between records: the header's interval, or 1 for 0 or above 3600.
+// The longest interval a logger is set to: 12 hours.
+inline constexpr int kMaxIntervalSeconds = 12 * 3600;
+// Seconds between records: the header's interval, or 1 for 0 or above 12 hours.
 int IntervalOf(const FetchHeader& header);
 
 // "%d-%d-%d %d:%d:%d" of a local time.

@@ -23,6 +23,7 @@ void FetchSession::GetData() {
     }
     m_hexText.clear();
     m_searchedTo = 0;
+    m_heardWhileAwaitingHeader = false;
     Send(StatusRequest());
     m_state = FetchState::AwaitingHeader;
     m_noProgress = true;
@@ -36,22 +37,30 @@ void FetchSession::OnReceive(std::span<const std::uint8_t> bytes) {
     // Bytes past what a fetch can use are dropped, so a logger that keeps sending cannot
     // make the text grow without bound.
     AppendHex(m_hexText, bytes);
-    if (m_state == FetchState::AwaitingHeader)
+    if (m_state == FetchState::AwaitingHeader) {
+        m_heardWhileAwaitingHeader = m_heardWhileAwaitingHeader || !bytes.empty();
         TakeHeader();
-    else if (m_state == FetchState::FetchingBlocks)
+    } else if (m_state == FetchState::FetchingBlocks)
         TakeBlocks();
 }
 
 void FetchSession::TakeHeader() {
-    const auto p = FindAnswerStart(m_hexText, m_searchedTo);
-    if (!p) {
-        m_searchedTo = m_hexText.size();
-        return;
+    for (;;) {
+        const auto p = FindAnswerStart(m_hexText, m_searchedTo);
+        if (!p) {
+            m_searchedTo = m_hexText.size();
+            return;
+        }
+        m_hexText.erase(0, *p);
+        m_searchedTo = 0;
+        if (m_hexText.size() < kHeaderChars)
+            return;
+        if (IsHeaderRun(m_hexText))
+            break;
+        // An 0xF2 that does not start a header answer (a stray or garbled byte, a late
+        // block): read on from the byte after it.
+        m_searchedTo = 2;
     }
-    m_hexText.erase(0, *p);
-    m_searchedTo = 0;
-    if (m_hexText.size() < kHeaderChars)
-        return;
     m_header = ParseHeader(m_hexText);
     m_host.ShowHeaderText(HeaderText(m_header));
     m_hexText.clear();
@@ -72,7 +81,7 @@ void FetchSession::TakeBlocks() {
         m_retryCount = 0;
     } else {
         m_timers.StopTimer(ids::kTimerFetch);
-        BuildList(true);
+        BuildList(FetchEnd::Complete);
     }
 }
 
@@ -85,20 +94,42 @@ void FetchSession::OnTimer(int id) {
     }
     ++m_retryCount;
     if (m_retryCount >= 3) {
+        const bool heard = m_state == FetchState::AwaitingHeader && m_heardWhileAwaitingHeader;
         m_noProgress = false;
-        m_state = FetchState::Idle;
         m_timers.StopTimer(ids::kTimerFetch);
-        BuildList(false);
+        BuildList(heard ? FetchEnd::BadHeader : FetchEnd::Silent);
+    } else if (m_state == FetchState::AwaitingHeader) {
+        // The header request itself is repeated: a block's bytes taken for the header
+        // would give a wrong interval, start time and limits. What arrived so far is no
+        // header answer and goes.
+        m_hexText.clear();
+        m_searchedTo = 0;
+        Send(StatusRequest());
     } else {
-        // Also while the header is awaited: the request repeated is the block request.
         Send(BlockRequest(static_cast<std::uint16_t>(m_blockCount), false));
     }
 }
 
-void FetchSession::BuildList(bool complete) {
+void FetchSession::OnPortEnded() {
+    m_connected = false;
+    const bool underWay = m_state == FetchState::AwaitingHeader ||
+                          (m_state == FetchState::FetchingBlocks && m_blockCount < kBlockCount);
+    if (!underWay)
+        return;
+    m_noProgress = false;
+    m_timers.StopTimer(ids::kTimerFetch);
+    BuildList(FetchEnd::Unplugged);
+}
+
+void FetchSession::BuildList(FetchEnd end) {
+    // Before a usable header nothing that arrived is a record.
+    if (m_state == FetchState::AwaitingHeader)
+        m_hexText.clear();
+    if (end != FetchEnd::Complete)
+        m_state = FetchState::Idle;
     FetchBatch batch = BuildBatch(m_hexText, m_header, m_now());
     m_recordCount = batch.RecordCount();
-    m_host.ListBuilt(std::move(batch), complete);
+    m_host.ListBuilt(std::move(batch), end);
 }
 
 } // namespace qdl::fetch

@@ -17,6 +17,16 @@
 namespace qdl::fetch {
 
 inline constexpr char kNotConnected[] = "Not connect device!";
+inline constexpr char kBadHeader[] = "The logger's header answer is not usable!";
+inline constexpr char kUnplugged[] = "The logger was unplugged!";
+
+// How a fetch ended.
+enum class FetchEnd {
+    Complete,  // every block arrived
+    Silent,    // the logger fell silent (nothing at all, or part of the blocks)
+    BadHeader, // bytes arrived while the header was awaited, but no usable header answer
+    Unplugged, // the port went away during the fetch
+};
 
 // What the fetch shows and sends; the dialog and the command line implement it.
 class IFetchHost {
@@ -27,9 +37,9 @@ public:
     virtual void ShowHeaderText(const QString& text) = 0;
     virtual void SetProgressRange(int low, int high) = 0;
     virtual void SetProgress(int position) = 0;
-    // Every list build ends here; batch holds the records that arrived (maybe none).
-    // complete: all blocks arrived; otherwise the logger fell silent.
-    virtual void ListBuilt(FetchBatch batch, bool complete) = 0;
+    // Every list build ends here; batch holds the records that arrived (maybe none; none
+    // before a usable header).
+    virtual void ListBuilt(FetchBatch batch, FetchEnd end) = 0;
 };
 
 enum class FetchState { Idle = 0, AwaitingHeader = 1, FetchingBlocks = 2 };
@@ -48,6 +58,9 @@ public:
     // A chunk of bytes from the port.
     void OnReceive(std::span<const std::uint8_t> bytes);
     void OnTimer(int id);
+    // The port went away (unplugged): a fetch under way ends with what arrived, and the
+    // tool counts as not connected until the port is opened again.
+    void OnPortEnded();
 
     FetchState State() const { return m_state; }
     int BlockCount() const { return m_blockCount; }
@@ -61,7 +74,7 @@ private:
     void Send(const Frame& frame);
     void TakeHeader();
     void TakeBlocks();
-    void BuildList(bool complete);
+    void BuildList(FetchEnd end);
 
     IFetchHost& m_host;
     ITimerHost& m_timers;
@@ -73,6 +86,7 @@ private:
     int m_blockCount = 0;
     std::string m_hexText;
     std::size_t m_searchedTo = 0; // text before this holds no answer start
+    bool m_heardWhileAwaitingHeader = false;
     int m_recordCount = 0;
     FetchHeader m_header;
 };

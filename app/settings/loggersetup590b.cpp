@@ -83,6 +83,14 @@ bool C590BLoggerSETUP::Pull() {
     return true;
 }
 
+void C590BLoggerSETUP::ShowRefused(const OkRefusal& refusal) {
+    SettingsDialogBase::ShowRefused(refusal);
+    if (refusal.field == OkRefusal::Field::AlarmDelay) {
+        m_delay->setFocus();
+        m_delay->selectAll();
+    }
+}
+
 void C590BLoggerSETUP::Push() {
     SettingsDialogBase::Push();
     const LoggerSettings& f = logic().Form();

@@ -20,6 +20,8 @@ protected:
     // Every pull also reads the delay edit; a refused delay stops the pull there.
     bool Pull() override;
     void Push() override;
+    // Also puts the user on a refused delay.
+    void ShowRefused(const OkRefusal& refusal) override;
 
 private:
     ColdChainSettingsLogic& m_coldChain;

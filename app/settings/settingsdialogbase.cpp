@@ -141,6 +141,9 @@ void SettingsDialogBase::OnOk() {
     if (!m_ready || !Pull())
         return;
     const OkOutcome outcome = m_logic->Ok(Now());
+    // The refused value is put on screen before its message, so the box sits over it.
+    if (!outcome.closeDialog && outcome.refusal)
+        ShowRefused(*outcome.refusal);
     if (!outcome.message.isEmpty())
         ShowMessage(outcome.message, MessageIcon::Warning);
     if (outcome.frame) {
@@ -152,6 +155,18 @@ void SettingsDialogBase::OnOk() {
         IniFile(RememberedSettingsPath()).Write(outcome.remember);
     if (outcome.closeDialog)
         accept();
+}
+
+void SettingsDialogBase::ShowRefused(const OkRefusal& refusal) {
+    if (refusal.listIndex >= 0 && refusal.listIndex < m_channel->count())
+        m_channel->setCurrentIndex(refusal.listIndex); // its handler shows that channel
+    CNumEdit* edit = refusal.field == OkRefusal::Field::LowAlarm    ? m_lowEdit
+                     : refusal.field == OkRefusal::Field::HighAlarm ? m_highEdit
+                                                                    : nullptr;
+    if (edit && edit->isEnabled() && edit->isVisible()) {
+        edit->setFocus();
+        edit->selectAll();
+    }
 }
 
 void SettingsDialogBase::done(int result) {

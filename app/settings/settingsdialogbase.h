@@ -86,6 +86,8 @@ protected:
     ClockTime Now() const { return m_env.clock(); }
 
     void done(int result) override;
+    // OK refused a value: shows its channel and puts the user on its edit.
+    virtual void ShowRefused(const OkRefusal& refusal);
 
     SettingsLogic& logic() { return *m_logic; }
 

@@ -182,11 +182,37 @@ const RefusalCase kRefusals[] = {
     {"AlarmOrder",
      {"--demo", "configure", "--instrument", "590QX_00005", "--high-alarm", "1=5", "--low-alarm",
       "1=10"},
-     "datalogger-cli: --high-alarm, --low-alarm: High alarm must be larger than low alarm!"},
+     "datalogger-cli: --high-alarm, --low-alarm: TK2 Temperature: High alarm must be larger "
+     "than low alarm!"},
     {"AlarmOrderEqual",
      {"--demo", "configure", "--instrument", "590B_00007", "--high-alarm", "0=4", "--low-alarm",
       "0=4"},
-     "datalogger-cli: --high-alarm, --low-alarm: High alarm must be larger than low alarm!"},
+     "datalogger-cli: --high-alarm, --low-alarm: Air Temperature: High alarm must be larger "
+     "than low alarm!"},
+    // Limits and delays that do not fit their fields are refused, not cut.
+    {"FahrenheitLimitOf590B",
+     {"--demo", "configure", "--instrument", "590B_00007", "--unit", "0=F", "--high-alarm",
+      "0=200"},
+     "datalogger-cli: --high-alarm 0=200: Enter an integer between -128 and 127 °F for the high "
+     "alarm of Air Temperature."},
+    {"HumidityLimitOf590B",
+     {"--demo", "configure", "--instrument", "590B_00007", "--high-alarm", "1=300"},
+     "datalogger-cli: --high-alarm 1=300: Enter an integer between -128 and 127 %RH for the "
+     "high alarm of Relative Humidity."},
+    {"LowLimitOf590B",
+     {"--demo", "configure", "--instrument", "590B_00007", "--low-alarm", "0=-129", "--high-alarm",
+      "0=10"},
+     "datalogger-cli: --low-alarm 0=-129: Enter an integer between -128 and 127 °C for the low "
+     "alarm of Air Temperature."},
+    {"LimitOfK63",
+     {"--demo", "configure", "--instrument", "K63_00001", "--high-alarm", "0=70000"},
+     "datalogger-cli: --high-alarm 0=70000: Enter an integer between -32768 and 32767 ppm for "
+     "the high alarm of CO2."},
+    {"DelayInMinutes",
+     {"--demo", "configure", "--instrument", "590B_00007", "--alarm-delay", "2000", "--time-unit",
+      "minute"},
+     "datalogger-cli: --alarm-delay 2000: Enter an integer between 0 and 1092 minutes for the "
+     "alarm delay."},
     {"DelayRange",
      {"--demo", "configure", "--instrument", "590B_00007", "--alarm-delay", "10001"},
      "datalogger-cli: --alarm-delay: Enter an integer between 0 and 10000."},
@@ -237,25 +263,63 @@ const ClampCase kClamps[] = {
     {"K63_00001",
      {"--rate", "1", "--time-unit", "second"},
      "datalogger-cli: warning: --rate 1 is out of range for the K63; 2 second is sent"},
-    {"590B_00007",
-     {"--high-alarm", "1=300"},
-     "datalogger-cli: warning: --high-alarm 1=300 does not fit the 590B's 8-bit limit field; 44 "
-     "is sent"},
-    {"590B_00007",
-     {"--low-alarm", "0=-129", "--high-alarm", "0=10"},
-     "datalogger-cli: warning: --low-alarm 0=-129 does not fit the 590B's 8-bit limit field; "
-     "127 is sent"},
-    {"K63_00001",
-     {"--high-alarm", "0=70000"},
-     "datalogger-cli: warning: --high-alarm 0=70000 does not fit the K63's 16-bit limit field; "
-     "4464 is sent"},
-    {"590B_00007",
-     {"--alarm-delay", "2000", "--time-unit", "minute"},
-     "datalogger-cli: warning: --alarm-delay 2000 is 120000 s, more than the 16-bit field "
-     "holds; 54464 s is sent"},
     {"590B_00007", {"--low-alarm", "0=-128", "--high-alarm", "0=127"}, ""},
+    {"590B_00007", {"--alarm-delay", "18", "--time-unit", "hour"}, ""},
     {"590QX_00005", {"--low-alarm", "0=-32768", "--rate", "5"}, ""},
 };
+
+// A remembered value is checked as one given here: what does not fit its field is
+// refused with exit 1, naming the option that replaces it; nothing is sent or remembered.
+TEST_F(CliCase, RememberedValuesThatDoNotFitAreRefusedToo) {
+    const struct {
+        const char* name;
+        QByteArray remembered;
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {"a 590B limit in °F",
+         "[590BSAMPRATEINFO]\n590BSAMPRATE=2\n[590BCHANNELUNITINFO]\n590BCHANNELUNIT0=1\n"
+         "[590BALARMINFO]\n590BAir TemperatureALARMHI=200\n",
+         {"--instrument", "590B_00007", "--start", "manual"},
+         "datalogger-cli: --high-alarm 0=200 (remembered): Enter an integer between -128 and 127 "
+         "°F for the high alarm of Air Temperature."},
+        // The remembered delay in a unit given here: 30 hours do not fit.
+        {"a 590B delay in a new unit",
+         "[590BSAMPRATEINFO]\n590BSAMPRATE=2\n[590BALARMDELAYTIMEINFO]\n590BALARMDELAYTIME=20\n",
+         {"--instrument", "590B_00007", "--time-unit", "hour", "--rate", "1"},
+         "datalogger-cli: --alarm-delay 20 (remembered): Enter an integer between 0 and 18 hours "
+         "for the alarm delay."},
+        // Nothing remembered yet: the default delay of 30 does not fit in hours.
+        {"the default 590B delay in hours",
+         "",
+         {"--instrument", "590B_00007", "--time-unit", "hour"},
+         "datalogger-cli: --alarm-delay 30 (default): Enter an integer between 0 and 18 hours "
+         "for the alarm delay."},
+        // TK1 reversed in the file while TK2 is configured.
+        {"the other channel's pair",
+         "[590QXSAMPRATEINFO]\n590QXSAMPRATE=2\n[590QXALARMINFO]\n590QXTK1 "
+         "TemperatureALARMHI=-20\n590QXTK1 TemperatureALARMLOW=-10\n",
+         {"--instrument", "590QX_00005", "--high-alarm", "1=80"},
+         "datalogger-cli: --high-alarm, --low-alarm: TK1 Temperature: High alarm must be larger "
+         "than low alarm!"},
+    };
+    const QString ini = cli.Path("remembered.ini");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.remembered);
+        }
+        for (const QStringList& mode : {QStringList{"--dry-run"}, QStringList{}}) {
+            const CliRun r = Run(QStringList{"--demo", "configure"} + mode + c.args);
+            EXPECT_EQ(r.exitCode, kExitUsage) << DescribeRun(r);
+            EXPECT_EQ(r.err.trimmed(), QString::fromUtf8(c.message)) << DescribeRun(r);
+            EXPECT_TRUE(r.out.isEmpty()) << DescribeRun(r);
+            EXPECT_EQ(ReadAll(ini), c.remembered);
+        }
+    }
+}
 
 void PrintTo(const ClampCase& c, std::ostream* os) {
     *os << c.instrument << ' ' << c.options.join(u' ').toStdString();

@@ -173,7 +173,12 @@ TEST_F(SettingsLogicTest, AlarmOrderAtOk) {
         EXPECT_EQ(o.closeDialog, c.closes);
         EXPECT_EQ(o.message.isEmpty(), c.sent);
         if (!c.sent) {
-            EXPECT_EQ(o.message, "High alarm must be larger than low alarm!");
+            // The 590 family names the channel; the K63 has only one.
+            const QString channel = QStringView(c.model) == u"K63" ? QString()
+                                    : QStringView(c.model) == u"590B"
+                                        ? QStringLiteral("Air Temperature: ")
+                                        : QStringLiteral("TK1 Temperature: ");
+            EXPECT_EQ(o.message, channel + "High alarm must be larger than low alarm!");
         }
     }
 }
@@ -273,13 +278,21 @@ TEST_F(SettingsLogicTest, ChannelSwitchShowsEachChannelsOwnValues) {
     EXPECT_EQ(f.highAlarmEnabled, 1);
     EXPECT_TRUE(qx->Controls().highEdit);
     EXPECT_EQ(f.unitIndex[0], 1);
-    // With TK2 shown and in order, TK1's reversed limits travel as stored.
+    // With TK2 shown and in order, TK1's reversed limits are still refused; once put in
+    // order, each channel travels as stored.
+    f.selectedChannel = 1;
+    qx->OnChannelSelected();
+    EXPECT_FALSE(qx->Ok(kClock).frame);
+    f.selectedChannel = 0;
+    qx->OnChannelSelected();
+    f.highAlarm = "15";
+    qx->OnAlarmTextChanged(AlarmSide::High);
     f.selectedChannel = 1;
     qx->OnChannelSelected();
     const auto frame = qx->Ok(kClock).frame;
     ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->bytes[6], 9); // TK1 low
-    EXPECT_EQ(frame->bytes[8], 5); // TK1 high
+    EXPECT_EQ(frame->bytes[6], 9);  // TK1 low
+    EXPECT_EQ(frame->bytes[8], 15); // TK1 high
     EXPECT_EQ(frame->bytes[12], 120);
     EXPECT_EQ(frame->bytes[2] & 0x04, 0x04); // unit flag from TK1
 }
@@ -378,6 +391,176 @@ TEST_F(SettingsLogicTest, DamagedRememberedValuesFallBack) {
     EXPECT_EQ(k63->Form().unitIndex[1], 0);
     EXPECT_EQ(Open(u"590QX")->Form().ledFlashCycle, 1);
     EXPECT_EQ(Open(u"590B")->Form().recordHumidity, 1);
+}
+
+// Sets a limit as the dialog does: the channel shown, its edit typed into.
+void SetLimit(SettingsLogic& logic, int listIndex, AlarmSide side, int value) {
+    logic.Form().selectedChannel = listIndex;
+    logic.OnChannelSelected();
+    (side == AlarmSide::High ? logic.Form().highAlarm : logic.Form().lowAlarm) =
+        QString::number(value);
+    logic.OnAlarmTextChanged(side);
+}
+
+// A limit that does not fit its field (read back as the logger reads it) is refused on
+// OK for every model with a message naming the range in the channel's unit; the dialog
+// stays open and nothing is sent or remembered. The boundaries pass.
+TEST_F(SettingsLogicTest, LimitsThatDoNotFitTheirFieldAreRefused) {
+    using Field = OkRefusal::Field;
+    struct Case {
+        const char16_t* model;
+        int listIndex;
+        int unitIndex;
+        AlarmSide side;
+        int value;
+        const char* message; // nullptr: sent
+    };
+    const Case cases[] = {
+        {u"590B", 0, 1, AlarmSide::High, 200,
+         "Enter an integer between -128 and 127 °F for the high alarm of Air Temperature."},
+        {u"590B", 0, 0, AlarmSide::High, 128,
+         "Enter an integer between -128 and 127 °C for the high alarm of Air Temperature."},
+        {u"590B", 0, 1, AlarmSide::High, 127, nullptr},
+        {u"590B", 1, 0, AlarmSide::Low, -129,
+         "Enter an integer between -128 and 127 %RH for the low alarm of Relative Humidity."},
+        {u"590B", 1, 0, AlarmSide::Low, -128, nullptr},
+        {u"590QX", 1, 1, AlarmSide::High, 32768,
+         "Enter an integer between -32768 and 32767 °F for the high alarm of TK2 Temperature."},
+        {u"590QX", 0, 0, AlarmSide::Low, -32768, nullptr},
+        {u"V7260", 0, 0, AlarmSide::Low, -32769,
+         "Enter an integer between -32768 and 32767 °C for the low alarm of TK1 Temperature."},
+        {u"K63", 0, 0, AlarmSide::High, 70000,
+         "Enter an integer between -32768 and 32767 ppm for the high alarm of CO2."},
+        {u"K63", 0, 0, AlarmSide::Low, -40000,
+         "Enter an integer between -32768 and 32767 ppm for the low alarm of CO2."},
+        {u"K63", 0, 0, AlarmSide::High, 32767, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringView(c.model).toString().toStdString() + " " + std::to_string(c.value));
+        const auto logic = Open(c.model);
+        logic->Form().selectedChannel = c.listIndex;
+        logic->OnChannelSelected();
+        logic->OnUnitSelected(c.unitIndex);
+        // The other limit stays on the right side of the one set.
+        if (c.side == AlarmSide::Low)
+            SetLimit(*logic, c.listIndex, AlarmSide::High, 0);
+        else
+            SetLimit(*logic, c.listIndex, AlarmSide::Low, -128);
+        SetLimit(*logic, c.listIndex, c.side, c.value);
+        const OkOutcome o = logic->Ok(kClock);
+        if (!c.message) {
+            EXPECT_TRUE(o.frame) << o.message.toStdString();
+            continue;
+        }
+        EXPECT_EQ(o.message, QString::fromUtf8(c.message));
+        EXPECT_FALSE(o.frame);
+        EXPECT_TRUE(o.remember.empty());
+        EXPECT_FALSE(o.closeDialog);
+        ASSERT_TRUE(o.refusal);
+        EXPECT_EQ(o.refusal->field, c.side == AlarmSide::High ? Field::HighAlarm : Field::LowAlarm);
+        EXPECT_EQ(o.refusal->listIndex, c.listIndex);
+        EXPECT_EQ(o.refusal->channel, logic->SelectedChannel());
+        EXPECT_EQ(o.refusal->value, c.value);
+    }
+}
+
+// Every listed channel's pair is checked, the shown one first, whichever is on screen.
+TEST_F(SettingsLogicTest, EveryChannelsLimitsAreCheckedAtOk) {
+    struct Limits {
+        int listIndex;
+        int high, low;
+    };
+    struct Case {
+        const char* name;
+        const char16_t* model;
+        std::vector<Limits> set;
+        int shown;
+        int refusedListIndex; // -1: sent
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TK1 reversed while TK2 is shown",
+         u"590QX",
+         {{0, -20, -10}},
+         1,
+         0,
+         "TK1 Temperature: High alarm must be larger than low alarm!"},
+        {"both reversed: the shown one is named",
+         u"V7260",
+         {{0, 5, 6}, {1, 5, 6}},
+         1,
+         1,
+         "TK2 Temperature: High alarm must be larger than low alarm!"},
+        {"humidity equal while air is shown",
+         u"590B",
+         {{1, 40, 40}},
+         0,
+         1,
+         "Relative Humidity: High alarm must be larger than low alarm!"},
+        {"a limit that does not fit on the other channel",
+         u"590B",
+         {{1, 300, 0}},
+         0,
+         1,
+         "Enter an integer between -128 and 127 %RH for the high alarm of Relative Humidity."},
+        {"both in order", u"590QX", {{0, 10, -10}, {1, 500, 400}}, 0, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto logic = Open(c.model);
+        for (const Limits& l : c.set) {
+            SetLimit(*logic, l.listIndex, AlarmSide::Low, -128);
+            SetLimit(*logic, l.listIndex, AlarmSide::High, l.high);
+            SetLimit(*logic, l.listIndex, AlarmSide::Low, l.low);
+        }
+        logic->Form().selectedChannel = c.shown;
+        logic->OnChannelSelected();
+        const OkOutcome o = logic->Ok(kClock);
+        EXPECT_EQ(o.message, QString::fromLatin1(c.message));
+        EXPECT_EQ(o.frame.has_value(), c.refusedListIndex < 0);
+        if (c.refusedListIndex >= 0) {
+            ASSERT_TRUE(o.refusal);
+            EXPECT_EQ(o.refusal->listIndex, c.refusedListIndex);
+            EXPECT_FALSE(o.closeDialog);
+            EXPECT_TRUE(o.remember.empty());
+        }
+    }
+}
+
+// The 590B's delay travels in seconds in 16 bits: in minutes and hours it is refused
+// beyond what the field holds, with the range in the unit shown.
+TEST_F(SettingsLogicTest, ColdChainDelayThatDoesNotFitInSecondsIsRefused) {
+    struct Case {
+        int timeUnit;
+        int delay;
+        const char* message; // "": sent
+    };
+    const Case cases[] = {
+        {kUnitMinute, 1092, ""},
+        {kUnitMinute, 1093, "Enter an integer between 0 and 1092 minutes for the alarm delay."},
+        {kUnitHour, 18, ""},
+        {kUnitHour, 10000, "Enter an integer between 0 and 18 hours for the alarm delay."},
+        {kUnitSecond, 10000, ""},
+        // A remembered delay the dialog would warn about is not sent either.
+        {kUnitSecond, 20000, "Enter an integer between 0 and 10000 seconds for the alarm delay."},
+        {kUnitSecond, -1, "Enter an integer between 0 and 10000 seconds for the alarm delay."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.timeUnit) + " " + std::to_string(c.delay));
+        const auto logic = Open(u"590B");
+        logic->Form().timeUnit = c.timeUnit;
+        logic->OnRateOrUnitChanged();
+        logic->Form().alarmDelay = c.delay;
+        const OkOutcome o = logic->Ok(kClock);
+        EXPECT_EQ(o.message, QString::fromLatin1(c.message));
+        EXPECT_EQ(o.frame.has_value(), *c.message == 0);
+        if (*c.message) {
+            ASSERT_TRUE(o.refusal);
+            EXPECT_EQ(o.refusal->field, OkRefusal::Field::AlarmDelay);
+            EXPECT_EQ(o.refusal->value, c.delay);
+            EXPECT_FALSE(o.closeDialog);
+        }
+    }
 }
 
 TEST_F(SettingsLogicTest, ModelsWithoutSettingsSendAndRememberNothing) {

@@ -129,14 +129,20 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   FrameBytes({0xF0, 0xFF, 0x32, 0x0B, 0x3C, 0x00, 0xEC, 0x08, 0x00, 0x50, 0x0F, 0x06,
                          0x1E, 0x0E, 0x05, 0x09, 0x2C, 0x01})},
-        // 10000 hours: the low 16 bits of 36,000,000 seconds.
-        FrameCase{"B590BLongDelay", "590B", {},
+        // The longest delay the field holds in hours: 18 hours, 64800 seconds; and the
+        // 590B's widest limits in °F.
+        FrameCase{"B590BLongestDelay", "590B", {},
                   [](DialogRig& r) {
                       r.Choose(dlg::kTimeUnit, 2);
-                      r.Retype(dlg::kAlarmDelay, "10000");
+                      r.Retype(dlg::kAlarmDelay, "18");
+                      r.Choose(dlg::kUnit, 1);
+                      r.Click(dlg::kHighCheck);
+                      r.Retype(dlg::kHighEdit, "127");
+                      r.Click(dlg::kLowCheck);
+                      r.Retype(dlg::kLowEdit, "-128");
                   },
-                  FrameBytes({0xF0, 0xFF, 0x32, 0x00, 0x20, 0x1C, 0x00, 0x32, 0x00, 0x32, 0x0F, 0x06,
-                         0x1E, 0x0E, 0x05, 0x09, 0x00, 0x51})}),
+                  FrameBytes({0xF0, 0xFF, 0x36, 0x03, 0x20, 0x1C, 0x80, 0x7F, 0x00, 0x32, 0x0F, 0x06,
+                         0x1E, 0x0E, 0x05, 0x09, 0x20, 0xFD})}),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
 
 // ---- OK's messages ------------------------------------------------------------------------
@@ -178,75 +184,190 @@ TEST_P(OkMessages, MessageThenWhatSurvives) {
     EXPECT_EQ(rig.dialog->ClockRunning(), !c.closes);
 }
 
+INSTANTIATE_TEST_SUITE_P(Dialogs, OkMessages,
+                         ::testing::Values(
+                             // The K63 refuses reversed limits but remembers them and closes.
+                             MessageCase{"K63Reversed", "K63", "[K63ALARMINFO]\nK63ALARMLOW=400\n",
+                                         [](DialogRig&) {}, kOrder, false, true, true},
+                             MessageCase{"K63Equal",
+                                         "K63",
+                                         "[K63ALARMINFO]\nK63ALARMLOW=400\n",
+                                         [](DialogRig& r) {
+                                             r.Click(dlg::kHighCheck);
+                                             r.Retype(dlg::kHighEdit, "400");
+                                         },
+                                         {},
+                                         true,
+                                         true,
+                                         true},
+                             // The PHOTOPROBE has no alarm check.
+                             MessageCase{"PhotoprobeReversed",
+                                         "PHOTOPROBE",
+                                         "[PHOTOPROBEALARMINFO]\nPHOTOPROBEALARMLOW=400\n",
+                                         [](DialogRig&) {},
+                                         {},
+                                         true,
+                                         true,
+                                         true},
+                             MessageCase{"Q590QXEqual",
+                                         "590QX",
+                                         {},
+                                         [](DialogRig& r) {
+                                             r.Click(dlg::kHighCheck);
+                                             r.Retype(dlg::kHighEdit, "0");
+                                         },
+                                         "TK1 Temperature: " + kOrder,
+                                         false,
+                                         false,
+                                         false},
+                             MessageCase{"B590BBelow",
+                                         "590B",
+                                         {},
+                                         [](DialogRig& r) {
+                                             r.Choose(dlg::kSelectChannel, 1);
+                                             r.Click(dlg::kLowCheck);
+                                             r.Retype(dlg::kLowEdit, "60");
+                                         },
+                                         "Relative Humidity: " + kOrder,
+                                         false,
+                                         false,
+                                         false},
+                             // A delay the tick has not warned about yet is still checked before
+                             // anything is sent.
+                             MessageCase{"B590BDelayTooLarge",
+                                         "590B",
+                                         {},
+                                         [](DialogRig& r) { r.Retype(dlg::kAlarmDelay, "10001"); },
+                                         QStringLiteral("Enter an integer between 0 and 10000."),
+                                         false,
+                                         false,
+                                         false}),
+                         [](const ::testing::TestParamInfo<MessageCase>& info) {
+                             return info.param.name;
+                         });
+
+// ---- OK refuses what cannot be sent as typed, and shows where it is ----------------------
+
+struct RefusalCase {
+    const char* name;
+    QString model;
+    QByteArray remembered;
+    Steps steps;
+    QString message;
+    int channelShown; // "Select Channel" after the refusal
+    int focusId;      // the control the user is put on; 0: none in particular
+    int refusedId;    // the edit holding the refused value, and its text
+    QString refusedText;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OkRefuses : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(OkRefuses, StaysOpenOnTheRefusedValue) {
+    const RefusalCase& c = GetParam();
+    DialogRig rig;
+    if (!c.remembered.isEmpty())
+        rig.Remember(c.remembered);
+    ASSERT_TRUE(rig.Open(c.model));
+    const QByteArray before = rig.Remembered();
+    c.steps(rig);
+    // What the user sees while the message is up.
+    int channelDuring = -1;
+    rig.messages.during = [&] {
+        channelDuring = rig.Find<QComboBox>(dlg::kSelectChannel)->currentIndex();
+    };
+    rig.Ok();
+    ASSERT_EQ(rig.messages.shown.size(), 1u);
+    EXPECT_EQ(rig.messages.shown[0].first, c.message);
+    EXPECT_EQ(rig.messages.shown[0].second, MessageIcon::Warning);
+    EXPECT_EQ(channelDuring, c.channelShown);
+    EXPECT_EQ(rig.Text(c.refusedId), c.refusedText);
+    if (c.focusId != 0) {
+        EXPECT_EQ(rig.dialog->focusWidget(), rig.Find(c.focusId));
+    }
+    EXPECT_TRUE(rig.sent.empty());
+    EXPECT_EQ(rig.Remembered(), before);
+    EXPECT_FALSE(rig.Closed());
+    EXPECT_TRUE(rig.dialog->ClockRunning());
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Dialogs, OkMessages,
+    Dialogs, OkRefuses,
     ::testing::Values(
-        // The K63 refuses reversed limits but remembers them and closes.
-        MessageCase{"K63Reversed", "K63", "[K63ALARMINFO]\nK63ALARMLOW=400\n", [](DialogRig&) {},
-                    kOrder, false, true, true},
-        MessageCase{"K63Equal",
-                    "K63",
-                    "[K63ALARMINFO]\nK63ALARMLOW=400\n",
-                    [](DialogRig& r) {
-                        r.Click(dlg::kHighCheck);
-                        r.Retype(dlg::kHighEdit, "400");
-                    },
-                    {},
-                    true,
-                    true,
-                    true},
-        // The PHOTOPROBE has no alarm check.
-        MessageCase{"PhotoprobeReversed",
-                    "PHOTOPROBE",
-                    "[PHOTOPROBEALARMINFO]\nPHOTOPROBEALARMLOW=400\n",
-                    [](DialogRig&) {},
-                    {},
-                    true,
-                    true,
-                    true},
-        MessageCase{"Q590QXEqual",
-                    "590QX",
-                    {},
-                    [](DialogRig& r) {
-                        r.Click(dlg::kHighCheck);
-                        r.Retype(dlg::kHighEdit, "0");
-                    },
-                    kOrder,
-                    false,
-                    false,
-                    false},
-        // Only the shown channel is compared: TK1's reversed limits travel as stored.
-        MessageCase{"Q590QXOtherChannelReversed",
-                    "590QX",
-                    "[590QXALARMINFO]\n590QXTK1 TemperatureALARMHI=-5\n",
-                    [](DialogRig& r) { r.Choose(dlg::kSelectChannel, 1); },
-                    {},
-                    true,
-                    true,
-                    true},
-        MessageCase{"B590BBelow",
+        // 200 °F does not fit the 590B's 8-bit field: it would come back as -56.
+        RefusalCase{"B590BFahrenheitLimit",
                     "590B",
+                    {},
+                    [](DialogRig& r) {
+                        r.Choose(dlg::kUnit, 1);
+                        r.Click(dlg::kHighCheck);
+                        r.Retype(dlg::kHighEdit, "200");
+                    },
+                    QStringLiteral("Enter an integer between -128 and 127 °F for the high alarm "
+                                   "of Air Temperature."),
+                    0,
+                    dlg::kHighEdit,
+                    dlg::kHighEdit,
+                    "200"},
+        // Remembered, on the channel not shown: that channel is brought on screen.
+        RefusalCase{"B590BRememberedHumidityLimit", "590B",
+                    "[590BALARMINFO]\n590BRelative HumidityALARMHI=300\n"
+                    "590BRelative HumidityALARMHICHECK=1\n",
+                    [](DialogRig&) {},
+                    QStringLiteral("Enter an integer between -128 and 127 %RH "
+                                   "for the high alarm of Relative Humidity."),
+                    1, 0, dlg::kHighEdit, "300"},
+        RefusalCase{"K63Limit",
+                    "K63",
+                    {},
+                    [](DialogRig& r) {
+                        r.Click(dlg::kHighCheck);
+                        r.Retype(dlg::kHighEdit, "70000");
+                    },
+                    QStringLiteral("Enter an integer between -32768 and 32767 ppm for the high "
+                                   "alarm of CO2."),
+                    0,
+                    dlg::kHighEdit,
+                    dlg::kHighEdit,
+                    "70000"},
+        // TK1's pair reversed while TK2 is shown: every channel is checked, and TK1 shown.
+        RefusalCase{"Q590QXOtherChannelReversed", "590QX",
+                    "[590QXALARMINFO]\n590QXTK1 TemperatureALARMHI=-20\n"
+                    "590QXTK1 TemperatureALARMLOW=-10\n",
+                    [](DialogRig& r) { r.Choose(dlg::kSelectChannel, 1); },
+                    "TK1 Temperature: " + kOrder, 0, 0, dlg::kHighEdit, "-20"},
+        RefusalCase{"V7260OtherChannelTooHigh",
+                    "V7260",
                     {},
                     [](DialogRig& r) {
                         r.Choose(dlg::kSelectChannel, 1);
-                        r.Click(dlg::kLowCheck);
-                        r.Retype(dlg::kLowEdit, "60");
+                        r.Click(dlg::kHighCheck);
+                        r.Retype(dlg::kHighEdit, "40000");
+                        r.Choose(dlg::kSelectChannel, 0);
                     },
-                    kOrder,
-                    false,
-                    false,
-                    false},
-        // A delay the tick has not warned about yet is still checked before anything is
-        // sent.
-        MessageCase{"B590BDelayTooLarge",
+                    QStringLiteral("Enter an integer between -32768 and 32767 °C for the high "
+                                   "alarm of TK2 Temperature."),
+                    1,
+                    dlg::kHighEdit,
+                    dlg::kHighEdit,
+                    "40000"},
+        // 10000 hours is 36,000,000 seconds: more than the 16-bit field holds.
+        RefusalCase{"B590BLongDelay",
                     "590B",
                     {},
-                    [](DialogRig& r) { r.Retype(dlg::kAlarmDelay, "10001"); },
-                    QStringLiteral("Enter an integer between 0 and 10000."),
-                    false,
-                    false,
-                    false}),
-    [](const ::testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
+                    [](DialogRig& r) {
+                        r.Choose(dlg::kTimeUnit, 2);
+                        r.Retype(dlg::kAlarmDelay, "10000");
+                    },
+                    QStringLiteral("Enter an integer between 0 and 18 hours for the alarm delay."),
+                    0,
+                    dlg::kAlarmDelay,
+                    dlg::kAlarmDelay,
+                    "10000"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 // ---- Cancel ---------------------------------------------------------------------------------
 

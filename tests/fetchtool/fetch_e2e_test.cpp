@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -61,12 +62,13 @@ public:
     std::unique_ptr<sim::PtyRunner> runner;
 };
 
-// Every line of the export against the memory: 264 blocks of 8-byte records, erased
-// (0xFF) past the recording, the first value under TK2.
+// Every line of the export against the memory: 264 blocks of 8-byte records (or the
+// first rows of them), erased (0xFF) past the recording, the first value under TK2.
 void ExpectExportIsTheMemory(const QByteArray& file, const Bytes& image,
-                             const sim::LoggerConfig& config) {
+                             const sim::LoggerConfig& config, std::size_t rows = 67584) {
     const QList<QByteArray> lines = file.split('\n');
-    ASSERT_EQ(lines.size(), 1 + 67584 + 1); // the title, the rows, nothing after the last
+    ASSERT_EQ(static_cast<std::size_t>(lines.size()),
+              1 + rows + 1); // the title, the rows, nothing after the last
     EXPECT_EQ(lines[0], "ID\tDateTime\tTK1\tTK2\tTEMP.\tRH\t\r");
     EXPECT_TRUE(lines.back().isEmpty());
     const QDateTime start(QDate(config.start.year, config.start.month, config.start.day),
@@ -77,7 +79,7 @@ void ExpectExportIsTheMemory(const QByteArray& file, const Bytes& image,
         return thermocouple && v == 0xF448 ? QStringLiteral("----")
                                            : QString::number(v / 10.0, 'f', 1);
     };
-    for (std::size_t t = 0; t < 67584; ++t) {
+    for (std::size_t t = 0; t < rows; ++t) {
         const QDateTime when = start.addSecs(static_cast<qint64>(t) * config.interval);
         const QString expected =
             QStringList{QString::number(t + 1),
@@ -221,4 +223,62 @@ TEST(FetchE2e, CommandLineFailures) {
         EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.says))) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
     }
+}
+
+// The answer to the header request is lost: the request is repeated, and the header and
+// the records are the logger's own (a 300 s interval). The logger then goes away during
+// the blocks, which is reported as an unplug, with the records that arrived exported.
+// (What the logger sent last may be lost with the line, as with a real unplug.)
+TEST(FetchE2e, LostHeaderAnswerIsAskedAgainAndAnUnplugIsToldAsSuch) {
+    EmulatedQx logger;
+    logger.config.interval = 300;
+    ASSERT_EQ(logger.Start(6), QString());
+    logger.runner->WithEmulator([](sim::LoggerEmulator& e) {
+        e.Faults().DropNextAnswers(1);   // the first header request
+        e.Faults().UnplugAfterFrames(4); // its repeat, blocks 0 and 1 are answered
+    });
+    const Bytes memory = logger.Memory();
+    const QString exportPath = logger.dir.filePath(QStringLiteral("cut.xls"));
+    const CliRun run = RunCli({QStringLiteral("fetch"), QStringLiteral("--port"),
+                               logger.runner->LinkPath(), QStringLiteral("-o"), exportPath},
+                              logger.dir.path());
+    EXPECT_EQ(run.exitCode, 6) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Samprate:300 sec,")) << run.err.toStdString();
+    const QRegularExpressionMatch told =
+        QRegularExpression("the logger was unplugged after ([0-9]+) of 264 blocks; the ([0-9]+) "
+                           "records that arrived are exported")
+            .match(run.err);
+    ASSERT_TRUE(told.hasMatch()) << run.err.toStdString();
+    EXPECT_GE(told.captured(1).toInt(), 1);
+    const int rows = told.captured(2).toInt();
+    EXPECT_GE(rows, told.captured(1).toInt() * 256);
+    ExpectExportIsTheMemory(ReadFile(exportPath), memory, logger.config,
+                            static_cast<std::size_t>(rows));
+}
+
+TEST(FetchE2e, AnUnplugThroughTheDialogIsToldAsSuch) {
+    EmulatedQx logger;
+    ASSERT_EQ(logger.Start(4), QString());
+    logger.runner->WithEmulator(
+        [](sim::LoggerEmulator& e) { e.Faults().UnplugAfterFrames(3); }); // header, blocks 0, 1
+    qputenv("DATALOGGER_PORT_PATTERN", logger.dir.filePath(QStringLiteral("ttyUSB%d")).toUtf8());
+    {
+        CFetchbenchDlg dlg;
+        QStringList messages;
+        dlg.SetMessageHandler([&](const QString& text, const QString&) { messages << text; });
+        dlg.show();
+        const auto control = [&](int id) { return dlg.findChild<QWidget*>(QString::number(id)); };
+        static_cast<QLineEdit*>(control(fids::kIdPortEdit))->setText(QStringLiteral("4"));
+        QTest::mouseClick(control(fids::kIdOpen), Qt::LeftButton);
+        QTest::mouseClick(control(fids::kIdGetData), Qt::LeftButton);
+        QDeadlineTimer deadline(30000);
+        while (messages.isEmpty() && !deadline.hasExpired())
+            QTest::qWait(50);
+        EXPECT_EQ(messages, QStringList{QStringLiteral("The logger was unplugged!")});
+        EXPECT_GE(dlg.Model().rowCount(), 256);
+        EXPECT_TRUE(static_cast<QPlainTextEdit*>(control(fids::kIdHeaderEdit))
+                        ->toPlainText()
+                        .startsWith("Samprate:60 sec,"));
+    }
+    qunsetenv("DATALOGGER_PORT_PATTERN");
 }

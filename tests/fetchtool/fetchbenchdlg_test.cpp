@@ -135,6 +135,10 @@ auto ChooserCalls() {
 auto ExportLine(int n) {
     return [=](DialogRig& r) { return r.ExportLines().value(n); };
 }
+auto HeaderEdit() {
+    return
+        [](DialogRig& r) { return r.Control<QPlainTextEdit>(fids::kIdHeaderEdit)->toPlainText(); };
+}
 auto Files() {
     return [](DialogRig& r) { return QDir(r.dir.path()).entryList(QDir::Files).join(u'|'); };
 }
@@ -176,6 +180,37 @@ TEST(FetchbenchDialog, EdgeCases) {
              r.Fetch(HeaderRun(h), Concat({kRecord, kRecord}));
          },
          {{Cell(0, kColTime), "2015-6-30 8:1:0"}, {Cell(1, kColTime), "2015-6-30 8:1:1"}}},
+        {"a 300 s interval and a low alarm of -10",
+         [](DialogRig& r) {
+             HeaderFields h = kHeader;
+             h.interval = 300;
+             h.tk1Low = -10;
+             r.Fetch(HeaderRun(h), Concat({kRecord, kRecord}));
+         },
+         {{HeaderEdit(), "Samprate:300 sec,\t\tDatetime:2015-6-30 8:1:0, \n"
+                         "low alarm TK1:-10.000000,\t\thigh alarm TK1:0.000000, \n"
+                         "low alarm TK2:0.000000,\thigh alarm TK2:0.000000"},
+          {Cell(0, kColTime), "2015-6-30 8:1:0"},
+          {Cell(1, kColTime), "2015-6-30 8:6:0"}}},
+        {"a header answer without the header's form is refused",
+         [](DialogRig& r) {
+             Bytes garbled = HeaderRun(kHeader);
+             garbled[4] = 0x00;
+             r.Fetch(garbled, kRecord);
+         },
+         {{Messages(), "The logger's header answer is not usable!"},
+          {Rows(), "0"},
+          {HeaderEdit(), ""}}},
+        {"an unplug during the fetch says so and lists what arrived",
+         [](DialogRig& r) {
+             r.dlg.Session().SetConnected(true);
+             r.Click(fids::kIdGetData);
+             r.dlg.Session().OnReceive(HeaderRun(kHeader));
+             r.dlg.Session().OnReceive(Block(0));
+             r.dlg.Session().OnPortEnded();
+             r.Click(fids::kIdGetData); // the port is gone
+         },
+         {{Messages(), "The logger was unplugged!|Not connect device!"}, {Rows(), "256"}}},
         {"bytes before the 0xF2 are dropped",
          [](DialogRig& r) {
              r.Fetch(Concat({{0x11, 0x0F, 0x2A}, HeaderRun(kHeader)}), kRecord);

@@ -29,10 +29,13 @@ inline Bytes HeaderRun(const HeaderFields& f = {}) {
     b[4] = 0xF3;
     b[13] = static_cast<std::uint8_t>(f.interval);
     b[14] = static_cast<std::uint8_t>(f.interval >> 8);
-    b[15] = static_cast<std::uint8_t>(f.tk1Low);
-    b[17] = static_cast<std::uint8_t>(f.tk1High);
-    b[19] = static_cast<std::uint8_t>(f.tk2Low);
-    b[21] = static_cast<std::uint8_t>(f.tk2High);
+    // The limits as 16-bit two's complement, low byte first.
+    const int limits[4] = {f.tk1Low, f.tk1High, f.tk2Low, f.tk2High};
+    for (int i = 0; i < 4; ++i) {
+        b[static_cast<std::size_t>(15 + 2 * i)] = static_cast<std::uint8_t>(limits[i] & 0xFF);
+        b[static_cast<std::size_t>(16 + 2 * i)] =
+            static_cast<std::uint8_t>((limits[i] >> 8) & 0xFF);
+    }
     const int time[6] = {f.year, f.month, f.day, f.hour, f.minute, f.second};
     for (int i = 0; i < 6; ++i)
         b[static_cast<std::size_t>(23 + i)] = static_cast<std::uint8_t>(time[i]);
@@ -70,7 +73,7 @@ public:
     QStringList headerTexts;
     int low = -1, high = -1, position = -1;
     std::vector<fetch::FetchBatch> batches;
-    std::vector<bool> complete;
+    std::vector<fetch::FetchEnd> ends;
 
     std::size_t Write(std::span<const std::uint8_t> frame) override {
         frames.emplace_back(frame.begin(), frame.end());
@@ -83,9 +86,9 @@ public:
         high = h;
     }
     void SetProgress(int p) override { position = p; }
-    void ListBuilt(fetch::FetchBatch batch, bool done) override {
+    void ListBuilt(fetch::FetchBatch batch, fetch::FetchEnd end) override {
         batches.push_back(std::move(batch));
-        complete.push_back(done);
+        ends.push_back(end);
     }
 };
 

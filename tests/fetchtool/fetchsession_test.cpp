@@ -79,10 +79,10 @@ TEST(FetchSession, FindsTheHeaderWhateverComesBeforeIt) {
                                     .hour = 14,
                                     .minute = 5,
                                     .second = 9,
-                                    .tk1Low = 0xE7,
+                                    .tk1Low = -25,
                                     .tk1High = 100,
                                     .tk2Low = 5,
-                                    .tk2High = 0x1F4 & 0xFF});
+                                    .tk2High = 500});
     struct Case {
         const char* name;
         Bytes before;
@@ -106,8 +106,8 @@ TEST(FetchSession, FindsTheHeaderWhateverComesBeforeIt) {
         ASSERT_EQ(rig.session.State(), FetchState::FetchingBlocks);
         const FetchHeader h = rig.session.Header();
         EXPECT_EQ(h.interval, 30);
-        EXPECT_EQ(h.tk1Low, 0xE7);
-        EXPECT_EQ(h.tk2High, 0xF4);
+        EXPECT_EQ(h.tk1Low, -25);
+        EXPECT_EQ(h.tk2High, 500);
         EXPECT_EQ((std::array{h.year, h.month, h.day, h.hour, h.minute, h.second}),
                   (std::array<std::uint8_t, 6>{16, 3, 7, 14, 5, 9}));
         EXPECT_EQ(rig.LastFrame(), BlockRequestBytes(0));
@@ -147,7 +147,7 @@ TEST(FetchSession, AllBlocksListAtOnceAndTheWatchdogStops) {
     EXPECT_EQ(rig.host.frames.size(), 1u + kBlockCount);
     EXPECT_EQ(rig.host.position, 264);
     ASSERT_EQ(rig.host.batches.size(), 1u);
-    EXPECT_TRUE(rig.host.complete[0]);
+    EXPECT_EQ(rig.host.ends[0], FetchEnd::Complete);
     EXPECT_EQ(rig.host.batches[0].RecordCount(), 67584);
     EXPECT_EQ(rig.session.RecordCount(), 67584);
     // Block() numbers its records in 16 bits: record 67583 holds 67583 - 65536 = 2047.
@@ -165,7 +165,8 @@ TEST(FetchSession, AllBlocksListAtOnceAndTheWatchdogStops) {
 }
 
 // The watchdog gives up at the third tick that finds no step since the tick before, and
-// repeats the block request for the current block at the ticks before that.
+// repeats the request at the ticks before that: the header request while the header is
+// awaited, else the block request for the current block.
 TEST(FetchSession, WatchdogRepeatsThenGivesUp) {
     struct Case {
         const char* name;
@@ -188,14 +189,15 @@ TEST(FetchSession, WatchdogRepeatsThenGivesUp) {
         const std::size_t sent = rig.host.frames.size();
         rig.clock.Advance(c.giveUpAfterMs - 1);
         EXPECT_TRUE(rig.host.batches.empty());
-        // Two repeats, both of the block request for the current block.
+        // Two repeats of the request awaiting its answer.
         ASSERT_EQ(rig.host.frames.size(), sent + 2);
-        const int current = std::max(c.blocksBefore, 0);
-        EXPECT_EQ(rig.host.frames[sent], BlockRequestBytes(current));
-        EXPECT_EQ(rig.host.frames[sent + 1], BlockRequestBytes(current));
+        const Bytes repeated =
+            c.blocksBefore < 0 ? rig.host.frames.front() : BlockRequestBytes(c.blocksBefore);
+        EXPECT_EQ(rig.host.frames[sent], repeated);
+        EXPECT_EQ(rig.host.frames[sent + 1], repeated);
         rig.clock.Advance(1);
         ASSERT_EQ(rig.host.batches.size(), 1u);
-        EXPECT_FALSE(rig.host.complete[0]);
+        EXPECT_EQ(rig.host.ends[0], FetchEnd::Silent);
         EXPECT_EQ(rig.host.batches[0].RecordCount(), std::max(c.blocksBefore, 0) * 256);
         EXPECT_EQ(rig.session.State(), FetchState::Idle);
         EXPECT_FALSE(rig.clock.IsTimerRunning(ids::fetch::kTimerFetch));
@@ -250,4 +252,177 @@ TEST(FetchSession, TextStaysBoundedWhileNoHeaderComes) {
         rig.Deliver(noise);
     EXPECT_EQ(rig.session.HexText().size(), kMaxHexChars);
     EXPECT_EQ(rig.session.State(), FetchState::AwaitingHeader);
+}
+
+// The interval and the limits are 16-bit fields, the limits signed: a 300 s interval lists
+// the records 300 s apart and a low alarm of -10 reads -10, in the header edit and the list.
+TEST(FetchSession, SixteenBitFieldsAreReadWhole) {
+    struct Case {
+        HeaderFields fields;
+        const char* text;
+        int stepSeconds; // between the first two rows' times
+    };
+    const Case cases[] = {
+        {{.interval = 300, .tk1Low = -10, .tk1High = 85, .tk2Low = -200, .tk2High = 1200},
+         "Samprate:300 sec,\t\tDatetime:2015-6-30 8:0:0, \r\n"
+         "low alarm TK1:-10.000000,\t\thigh alarm TK1:85.000000, \r\n"
+         "low alarm TK2:-200.000000,\thigh alarm TK2:1200.000000",
+         300},
+        // Two hours: intervals above an hour are the logger's own settings, not noise.
+        {{.interval = 7200, .tk1Low = -32768, .tk1High = 32767},
+         "Samprate:7200 sec,\t\tDatetime:2015-6-30 8:0:0, \r\n"
+         "low alarm TK1:-32768.000000,\t\thigh alarm TK1:32767.000000, \r\n"
+         "low alarm TK2:0.000000,\thigh alarm TK2:0.000000",
+         7200},
+        {{.interval = 43200}, nullptr, 43200},
+        {{.interval = 43201}, nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields.interval);
+        SessionRig rig;
+        rig.session.GetData();
+        rig.Deliver(HeaderRun(c.fields));
+        ASSERT_EQ(rig.host.headerTexts.size(), 1);
+        if (c.text) {
+            EXPECT_EQ(rig.host.headerTexts[0], QString::fromLatin1(c.text));
+        }
+        rig.Deliver(Block(0));
+        rig.clock.Advance(6000); // gives up after block 0
+        ASSERT_EQ(rig.host.batches.size(), 1u);
+        const FetchBatch& batch = rig.host.batches[0];
+        ASSERT_EQ(batch.RecordCount(), 256);
+        EXPECT_EQ(batch.Cell(0, kColTime), FormatLocalTime(batch.start));
+        EXPECT_EQ(batch.Cell(1, kColTime), FormatLocalTime(batch.start + c.stepSeconds));
+    }
+}
+
+Bytes StatusRequestBytes() {
+    const Frame f = StatusRequest();
+    return Bytes(f.begin(), f.end());
+}
+
+Bytes Joined(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+Bytes Changed(Bytes b, std::size_t at, std::uint8_t value) {
+    b[at] = value;
+    return b;
+}
+
+// What arrives for the header request is used only when it has the header answer's form.
+// Anything else is passed over; the header request is repeated at the next quiet tick,
+// with what arrived before it dropped, and the fetch goes on with the true header.
+TEST(FetchSession, OnlyAnAnswerOfTheHeadersFormIsTaken) {
+    const HeaderFields truth{.interval = 300, .tk1Low = -10};
+    const Bytes good = HeaderRun(truth);
+    struct Case {
+        const char* name;
+        Bytes first;      // what arrives for the first header request
+        bool takenAtOnce; // the header answer in it is found without a repeat
+    };
+    const Case cases[] = {
+        // The answer was lost and a block came instead: its records hold 0xF2 bytes.
+        {"a block instead of the answer", Block(0), false},
+        {"the answer cut short", Bytes(good.begin(), good.end() - 1), false},
+        {"a wrong length byte", Changed(good, 1, 24), false},
+        {"the header answer not starting with F3", Changed(good, 4, 0xF4), false},
+        {"a stray F2 before the answer", Joined({{0xF2, 0x01}, good}), true},
+        {"the answer after a garbled one", Joined({Changed(good, 1, 0x99), good}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRig rig;
+        rig.session.GetData();
+        rig.DeliverInChunks(c.first, 100);
+        if (!c.takenAtOnce) {
+            EXPECT_EQ(rig.session.State(), FetchState::AwaitingHeader);
+            EXPECT_TRUE(rig.host.headerTexts.isEmpty());
+            rig.clock.Advance(1500);
+            EXPECT_EQ(rig.LastFrame(), StatusRequestBytes());
+            EXPECT_TRUE(rig.session.HexText().empty());
+            rig.Deliver(good);
+        }
+        ASSERT_EQ(rig.session.State(), FetchState::FetchingBlocks);
+        EXPECT_EQ(rig.session.Header().interval, 300);
+        EXPECT_EQ(rig.session.Header().tk1Low, -10);
+        EXPECT_EQ(rig.LastFrame(), BlockRequestBytes(0));
+        ASSERT_EQ(rig.host.headerTexts.size(), 1);
+        EXPECT_TRUE(rig.host.headerTexts[0].startsWith("Samprate:300 sec,"))
+            << rig.host.headerTexts[0].toStdString();
+    }
+}
+
+// A header request that never gets a usable answer ends the fetch without records; bytes
+// that were no header answer are told apart from silence.
+TEST(FetchSession, NoUsableHeaderEndsWithoutRecords) {
+    struct Case {
+        const char* name;
+        Bytes eachTime; // arrives after every header request
+        FetchEnd end;
+    };
+    const Case cases[] = {
+        {"silence", {}, FetchEnd::Silent},
+        {"a block each time", Block(0), FetchEnd::BadHeader},
+        {"a garbled answer each time", Changed(HeaderRun(), 4, 0x00), FetchEnd::BadHeader},
+        {"the logger is recording", {0xEA, 0x00, 0x00, 0x00}, FetchEnd::BadHeader},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRig rig;
+        rig.session.GetData();
+        for (int tick = 0; tick < 3; ++tick) {
+            rig.Deliver(c.eachTime);
+            rig.clock.Advance(1500);
+        }
+        EXPECT_TRUE(rig.host.headerTexts.isEmpty());
+        ASSERT_EQ(rig.host.ends.size(), 1u);
+        EXPECT_EQ(rig.host.ends[0], c.end);
+        EXPECT_EQ(rig.host.batches[0].RecordCount(), 0);
+        EXPECT_EQ(rig.session.RecordCount(), 0);
+        EXPECT_EQ(rig.session.State(), FetchState::Idle);
+        EXPECT_FALSE(rig.clock.IsTimerRunning(ids::fetch::kTimerFetch));
+    }
+}
+
+// The port going away ends a fetch under way at once with what arrived, told as an
+// unplug; afterwards "Get Data" needs the port opened again.
+TEST(FetchSession, AnUnplugEndsTheFetchAsAnUnplug) {
+    struct Case {
+        const char* name;
+        int blocksBefore; // -1: before the header
+        bool ends;        // the unplug ends a fetch
+    };
+    const Case cases[] = {
+        {"awaiting the header", -1, true},
+        {"after three blocks", 3, true},
+        {"after the last block", kBlockCount, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRig rig;
+        rig.session.GetData();
+        if (c.blocksBefore >= 0)
+            rig.Deliver(HeaderRun());
+        for (int b = 0; b < c.blocksBefore; ++b)
+            rig.Deliver(Block(b));
+        const std::size_t builtBefore = rig.host.batches.size();
+        rig.session.OnPortEnded();
+        ASSERT_EQ(rig.host.batches.size(), builtBefore + (c.ends ? 1u : 0u));
+        if (c.ends) {
+            EXPECT_EQ(rig.host.ends.back(), FetchEnd::Unplugged);
+            EXPECT_EQ(rig.host.batches.back().RecordCount(), std::max(c.blocksBefore, 0) * 256);
+            EXPECT_EQ(rig.session.State(), FetchState::Idle);
+        }
+        EXPECT_FALSE(rig.clock.IsTimerRunning(ids::fetch::kTimerFetch));
+        rig.clock.Advance(10000); // no late give-up builds the list again
+        EXPECT_EQ(rig.host.batches.size(), builtBefore + (c.ends ? 1u : 0u));
+        const std::size_t sent = rig.host.frames.size();
+        rig.session.GetData();
+        EXPECT_EQ(rig.host.messages, QStringList{QStringLiteral("Not connect device!")});
+        EXPECT_EQ(rig.host.frames.size(), sent);
+    }
 }
