@@ -349,8 +349,7 @@ void LoggerSession::OnReadData() {
         Finish({DownloadOutcome::PortNotOpen, nullptr});
         return;
     }
-    // Bytes an interrupted download left on the line would pass for the start of an answer.
-    m_host.port.DiscardInput();
+    // Bytes an interrupted download left on the line are discarded by the send.
     SetExpected(frame::kStatusAnswerLength);
     m_lastFrame = StatusRequest();
     m_state = SessionState::AwaitingStatus;

@@ -205,7 +205,7 @@ const UntrustedCase kUntrustedCases[] = {
          // After a repeat the answer waits a whole interval for the earlier one.
          rig.clock.Advance(1000);
          EXPECT_EQ(rig.session.State(), SessionState::StoringBlock);
-         rig.DeliverChunked(block);
+         rig.Deliver(block); // the rest of it the discard drops
      },
      "block"},
 };
