@@ -168,8 +168,7 @@ void LoggerSession::OnReceive(std::span<const std::uint8_t> chunk) {
         // or a repeat went out they belong to nothing.
         if (answered == SessionState::AwaitingStatus && m_state == SessionState::AwaitingHeader)
             continue;
-        if ((m_state == SessionState::FirstBlockPending ||
-             m_state == SessionState::StoringBlock) &&
+        if ((m_state == SessionState::FirstBlockPending || m_state == SessionState::StoringBlock) &&
             !TrailerExpected(chunk.size()))
             RepeatUntrusted();
         return;
