@@ -8,9 +8,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <csignal>
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    // Past a file-size limit a save fails with EFBIG and its message, instead of the
+    // signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Datalogger"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvane Datalogger"));

@@ -4,8 +4,10 @@
 #include "rememberedsettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <sys/stat.h>
 
 namespace qdl {
 
@@ -15,9 +17,24 @@ const QString kGroup = QStringLiteral("Recent File List");
 QString Key(int i) {
     return QStringLiteral("File%1").arg(i + 1);
 }
+
+// Why the settings file must not be opened; empty when it is missing or a small regular
+// file. A named pipe would hang the start, a link to a device would be read without end.
+QString Unusable(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("it is not a regular file");
+    if (st.st_size > RecentFiles::kMaxFileBytes)
+        return QStringLiteral("it is larger than %1 bytes").arg(RecentFiles::kMaxFileBytes);
+    return {};
+}
 } // namespace
 
 RecentFiles::RecentFiles(QString settingsPath) : m_settingsPath(std::move(settingsPath)) {
+    if (!Unusable(m_settingsPath).isEmpty())
+        return;
     QSettings settings(m_settingsPath, QSettings::IniFormat);
     settings.beginGroup(kGroup);
     for (int i = 0; i < ids::mainframe::kRecentFileCount; ++i) {
@@ -40,13 +57,20 @@ void RecentFiles::Add(const QString& path) {
     Store();
 }
 
-void RecentFiles::Store() const {
+void RecentFiles::Store() {
+    m_storeError = Unusable(m_settingsPath);
+    if (!m_storeError.isEmpty())
+        return;
     QDir().mkpath(QFileInfo(m_settingsPath).absolutePath());
     QSettings settings(m_settingsPath, QSettings::IniFormat);
     settings.beginGroup(kGroup);
     settings.remove(QString());
     for (int i = 0; i < m_files.size(); ++i)
         settings.setValue(Key(i), m_files[i]);
+    // QSettings replaces the file through a temporary one; a failure leaves it as it was.
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        m_storeError = QStringLiteral("cannot be written");
 }
 
 } // namespace qdl

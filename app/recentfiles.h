@@ -18,12 +18,18 @@ public:
     const QStringList& Files() const { return m_files; }
     // Moves path to the front (once), drops what falls beyond four, and stores the list.
     void Add(const QString& path);
+    // Why the list could not be stored the last time; empty when it was.
+    const QString& StoreError() const { return m_storeError; }
+
+    // Larger files are not ours: neither read nor replaced.
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
 private:
-    void Store() const;
+    void Store();
 
     QString m_settingsPath;
     QStringList m_files;
+    QString m_storeError;
 };
 
 } // namespace qdl

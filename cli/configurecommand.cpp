@@ -367,7 +367,8 @@ int RunConfigure(const QStringList& args) {
     }
     InterruptGuard interrupt([&link] { link.Interrupt(); });
     const auto ack = link.SendSettings(outcome.frame->Sent(), 5000);
-    ini.Write(outcome.remember); // as the dialog's OK: remembered once sent
+    // As the dialog's OK: remembered once sent.
+    const FileResult remembered = ini.Write(outcome.remember);
     if (link.WasInterrupted()) {
         PrintError(QStringLiteral("interrupted"));
         return kExitInterrupted;
@@ -380,6 +381,11 @@ int RunConfigure(const QStringList& args) {
         RememberDemoSettings(chosen.InstrumentName(), outcome.frame->Sent(),
                              logic->Form().autoStart == 1);
     PrintOut(*ack);
+    if (!remembered.ok) {
+        PrintError(remembered.message +
+                   QStringLiteral("; the settings were sent, but the values were not remembered"));
+        return kExitFile;
+    }
     return kExitOk;
 }
 

@@ -1,13 +1,14 @@
 #include "demostate.h"
 
+#include "atomicfile.h"
 #include "demologgers.h"
+#include "inputfile.h"
 #include "rememberedsettings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace qdl::cli {
 
@@ -18,10 +19,11 @@ constexpr char kFileName[] = "datalogger-cli-demo.json";
 constexpr qint64 kMaxFileBytes = 64 * 1024;
 
 QJsonObject ReadState() {
-    QFile file(DemoStatePath());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+    // Never a pipe or a device: the demo would hang or read without end.
+    const SmallFile file = ReadSmallFile(DemoStatePath(), kMaxFileBytes);
+    if (file.status != SmallFile::Status::Read || file.cut)
         return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return QJsonDocument::fromJson(file.bytes).object();
 }
 
 } // namespace
@@ -61,11 +63,10 @@ void RememberDemoSettings(const QString& instrumentName, std::span<const std::ui
     state.insert(instrumentName, QJsonObject{{"frame", QString::fromLatin1(bytes.toHex())},
                                              {"recording", recording}});
     QDir().mkpath(QFileInfo(DemoStatePath()).path());
-    QSaveFile file(DemoStatePath());
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(state).toJson());
-        file.commit();
-    }
+    // The demo's state is a convenience: a failed write only forgets it.
+    AtomicFile file(DemoStatePath());
+    if (file.Open().ok && file.Write(QJsonDocument(state).toJson()).ok)
+        (void)file.Commit();
 }
 
 } // namespace qdl::cli

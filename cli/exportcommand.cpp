@@ -3,6 +3,7 @@
 #include "csvexport.h"
 #include "datafile.h"
 #include "exitcodes.h"
+#include "nativeatomicfile.h"
 #include "outputpath.h"
 #include "savecommand.h"
 #include "textexport.h"
@@ -11,8 +12,37 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace qdl::cli {
+
+namespace {
+
+// The output's path as the system's bytes, built from the arguments' own bytes the way
+// the QString path is built, so a name that is not valid text keeps its bytes.
+QByteArray NativeOutput(const QString& path, const QString& given, const QString& format) {
+    const QByteArray input = NativeArgument(path);
+    const qsizetype slash = input.lastIndexOf('/');
+    QByteArray name = input.mid(slash + 1);
+    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
+        name.truncate(dot);
+    name += '.' + format.toLatin1();
+    if (given.isEmpty())
+        return slash < 0 ? name : input.left(slash + 1) + name;
+    const QByteArray folder = NativeArgument(given);
+    if (!NamesFolder(given))
+        return folder;
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+bool SameNativeFile(const QByteArray& a, const QByteArray& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.constData(), &sa) == 0 && ::stat(b.constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+} // namespace
 
 int RunExport(const QStringList& args) {
     QCommandLineParser parser;
@@ -47,6 +77,7 @@ int RunExport(const QStringList& args) {
     const bool toStdout = given == u"-";
     const QString defaultName = QFileInfo(path).completeBaseName() + u'.' + format;
     QString out;
+    QByteArray nativeOut;
     if (!toStdout) {
         if (given.isEmpty()) {
             out = QFileInfo(path).dir().filePath(defaultName);
@@ -57,9 +88,10 @@ int RunExport(const QStringList& args) {
             }
             out = OutputIn(given, defaultName);
         }
+        nativeOut = NativeOutput(path, given, format);
         // By identity, not by spelling: a link or another path to the data file is the
         // data file.
-        if (SameFile(out, path)) {
+        if (SameFile(out, path) || SameNativeFile(nativeOut, NativeArgument(path))) {
             PrintError(QStringLiteral("%1 is the data file itself; the export would overwrite it")
                            .arg(out));
             return kExitUsage;
@@ -82,8 +114,18 @@ int RunExport(const QStringList& args) {
         }
         return kExitOk;
     }
+    const bool csv = format == u"csv";
+    // A name whose bytes are not valid text is written by its bytes; QString would put
+    // replacement characters in their place, and two such names would meet in one file.
     const FileResult written =
-        format == u"csv" ? SaveCsvExport(doc, out) : SaveTextExport(doc, out);
+        QFile::encodeName(out) != nativeOut
+            ? WriteFileAtomically(nativeOut, out,
+                                  [&doc, csv](QIODevice& device) {
+                                      return csv ? WriteCsvExport(doc, device)
+                                                 : WriteTextExport(doc, device);
+                                  })
+        : csv ? SaveCsvExport(doc, out)
+              : SaveTextExport(doc, out);
     if (!written.ok) {
         PrintError(written.message);
         return kExitFile;

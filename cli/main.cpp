@@ -6,6 +6,10 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 using namespace qdl::cli;
@@ -49,13 +53,7 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    const auto app = MakeApplication(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("datalogger-cli"));
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
+int RunCommand(QStringList args) {
     // --demo may stand before the command too.
     const bool demoFirst = !args.isEmpty() && args.first() == u"--demo";
     if (demoFirst)
@@ -90,4 +88,31 @@ int main(int argc, char* argv[]) {
         return RunPlot(args);
     PrintError(QStringLiteral("unknown command '%1' (see datalogger-cli --help)").arg(command));
     return kExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Past a file-size limit a write fails with EFBIG and its message, instead of the
+    // signal ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const auto app = MakeApplication(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("datalogger-cli"));
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    const int code = RunCommand(std::move(args));
+    // What a command printed (a summary, JSON, the paths written) is its result: output
+    // that could not be written is a failure, not a success.
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int error = errno;
+        if (code == kExitOk) {
+            PrintError(QStringLiteral("cannot write to standard output") +
+                       (error != 0
+                            ? QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error))
+                            : QString()));
+            return kExitFile;
+        }
+    }
+    return code;
 }

@@ -1,3 +1,4 @@
+#include "atomicfile.h"
 #include "clicommon.h"
 #include "commands.h"
 #include "datafile.h"
@@ -5,6 +6,7 @@
 #include "graphpainter.h"
 #include "graphstate.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
@@ -40,17 +42,18 @@ bool Draw(QPainter& painter, QSize size, const CDataloggerDoc& doc, GraphState& 
     return painter.end();
 }
 
-bool Write(Format format, const QString& path, QSize size, const CDataloggerDoc& doc,
+// Draws into the device: the temporary file that replaces the target once complete.
+bool Write(Format format, QIODevice& device, QSize size, const CDataloggerDoc& doc,
            GraphState& state) {
     switch (format) {
     case Format::Png: {
         QImage image(size, QImage::Format_RGB32);
         QPainter painter(&image);
-        return Draw(painter, size, doc, state) && image.save(path, "PNG");
+        return Draw(painter, size, doc, state) && image.save(&device, "PNG");
     }
     case Format::Svg: {
         QSvgGenerator svg;
-        svg.setFileName(path);
+        svg.setOutputDevice(&device);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(doc.m_instrumentName);
@@ -59,7 +62,7 @@ bool Write(Format format, const QString& path, QSize size, const CDataloggerDoc&
     }
     case Format::Pdf: {
         // One page of the client area's size, one point per pixel.
-        QPdfWriter pdf(path);
+        QPdfWriter pdf(&device);
         pdf.setResolution(72);
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setPageSize(
@@ -123,8 +126,25 @@ int RunPlot(const QStringList& args) {
         return kExitUsage;
     GraphState state;
     state.ResetForSegment(doc);
-    if (!Write(*format, out, QSize(width, height), doc, state)) {
-        PrintError(QStringLiteral("cannot write %1").arg(out));
+    // Drawn into a temporary file that replaces the target only once it is complete and
+    // on disk, so a full disk leaves no empty picture and an older one stays as it was.
+    // The picture is made in memory first: its writers ignore short writes.
+    QBuffer picture;
+    picture.open(QIODevice::WriteOnly);
+    AtomicFile file(out);
+    FileResult written = file.Open();
+    if (written.ok && !Write(*format, picture, QSize(width, height), doc, state)) {
+        written = FileResult::Failure(
+            FileStatus::IoError,
+            QStringLiteral("Cannot write \"%1\": the picture could not be drawn").arg(out));
+        file.Discard();
+    }
+    if (written.ok)
+        written = file.Write(picture.data());
+    if (written.ok)
+        written = file.Commit();
+    if (!written.ok) {
+        PrintError(written.message);
         return kExitFile;
     }
     return kExitOk;

@@ -1,3 +1,4 @@
+#include "atomicfile.h"
 #include "clicommon.h"
 #include "commands.h"
 #include "datafile.h"
@@ -6,9 +7,11 @@
 #include "screensize.h"
 #include "tableprinting.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QTemporaryDir>
 
 namespace qdl::cli {
 
@@ -18,6 +21,29 @@ const char kDescription[] =
     "Prints the summary or the data list of a data file to a PDF, exactly as printing that "
     "tab does (A4 portrait, 1200 dpi). The layouts scale with the screen size, which is a "
     "fixed 1920 x 1080 here, so reports are the same on every machine.";
+
+// What the printer wrote, when it is a whole PDF: the printer reports no write failure,
+// so a full disk shows only as a file that stops before its end marker.
+std::optional<QByteArray> WholePdf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || !bytes.startsWith("%PDF-") ||
+        !bytes.trimmed().endsWith("%%EOF"))
+        return std::nullopt;
+    return bytes;
+}
+
+FileResult WriteOutput(const QString& out, const QByteArray& bytes) {
+    AtomicFile file(out);
+    FileResult r = file.Open();
+    if (!r.ok)
+        return r;
+    if (FileResult w = file.Write(bytes); !w.ok)
+        return w;
+    return file.Commit();
+}
 
 } // namespace
 
@@ -59,9 +85,18 @@ int RunPrint(const QStringList& args) {
     if (!segmentOk)
         return kExitUsage;
 
+    // The printer writes a file of its own; the PDF reaches the target through a
+    // temporary file renamed over it once complete, so the target is whole or untouched.
+    const QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        PrintError(QStringLiteral("%1: cannot be written: no temporary folder (%2)")
+                       .arg(out, scratch.errorString()));
+        return kExitFile;
+    }
+    const QString rendered = scratch.filePath(QStringLiteral("print.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(out);
+    printer.setOutputFileName(rendered);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
     printer.setDocName(doc.m_instrumentName + (tab == u"summary" ? QStringLiteral(" SUMMARY")
@@ -74,8 +109,15 @@ int RunPrint(const QStringList& args) {
         const ListCells cells(doc, static_cast<std::uint32_t>(doc.m_currentSegment));
         printed = PrintList(printer, cells, ListHeaders(doc), CurrentLocalTime());
     }
-    if (!printed) {
-        PrintError(QStringLiteral("%1: cannot be written").arg(out));
+    const std::optional<QByteArray> pdf = printed ? WholePdf(rendered) : std::nullopt;
+    if (!pdf) {
+        PrintError(QStringLiteral("%1: cannot be written: the PDF could not be made (the "
+                                  "temporary folder is full or cannot be written)")
+                       .arg(out));
+        return kExitFile;
+    }
+    if (const FileResult written = WriteOutput(out, *pdf); !written.ok) {
+        PrintError(written.message);
         return kExitFile;
     }
     return kExitOk;

@@ -1,9 +1,11 @@
 #include "inifile.h"
 
+#include "atomicfile.h"
+#include "inputfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <climits>
 
 namespace qdl {
@@ -192,31 +194,35 @@ void IniDocument::Set(QStringView section, QStringView key, QStringView value) {
 }
 
 IniDocument IniFile::Read() const {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    const SmallFile file = ReadSmallFile(m_path, kMaxFileBytes);
+    if (file.status != SmallFile::Status::Read)
         return {};
-    return IniDocument::Parse(file.read(kMaxFileBytes));
+    return IniDocument::Parse(file.bytes);
 }
 
-bool IniFile::Write(const std::vector<IniEntry>& entries) const {
+FileResult IniFile::Write(const std::vector<IniEntry>& entries) const {
+    const auto failure = [this](const QString& reason) {
+        return FileResult::Failure(FileStatus::IoError,
+                                   QStringLiteral("Cannot write \"%1\": %2").arg(m_path, reason));
+    };
     const QFileInfo info(m_path);
-    if (info.exists() && info.size() > kMaxFileBytes)
-        return false;
     if (!QDir().mkpath(info.absolutePath()))
-        return false;
+        return failure(QStringLiteral("its folder cannot be made"));
     // A file that exists but cannot be read is not replaced: its lines would be lost.
-    QFile current(m_path);
-    if (current.exists() && !current.open(QIODevice::ReadOnly))
-        return false;
-    IniDocument doc = IniDocument::Parse(current.isOpen() ? current.readAll() : QByteArray());
-    current.close();
+    const SmallFile current = ReadSmallFile(m_path, kMaxFileBytes);
+    if (current.status == SmallFile::Status::Refused)
+        return failure(current.error);
+    if (current.cut)
+        return failure(QStringLiteral("it is larger than %1 bytes").arg(kMaxFileBytes));
+    IniDocument doc = IniDocument::Parse(current.bytes);
     for (const IniEntry& e : entries)
         doc.Set(e.section, e.key, e.value);
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(doc.Serialize());
-    return out.commit();
+    AtomicFile out(m_path);
+    if (FileResult opened = out.Open(); !opened.ok)
+        return opened;
+    if (FileResult w = out.Write(doc.Serialize()); !w.ok)
+        return w;
+    return out.Commit();
 }
 
 } // namespace qdl

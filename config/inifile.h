@@ -5,6 +5,8 @@
 // replaces its first occurrence in place and keeps every other line as it was.
 #pragma once
 
+#include "datafile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -67,12 +69,13 @@ public:
     explicit IniFile(QString path) : m_path(std::move(path)) {}
     const QString& Path() const { return m_path; }
 
-    // The file's lines; an empty document when it is missing or cannot be read.
+    // The file's lines; an empty document when it is missing or cannot be read, or is
+    // not a regular file (a pipe or a device is never opened for reading).
     IniDocument Read() const;
     // Sets every entry, in order, and replaces the file in one step (a temporary file
-    // renamed over it), creating the file and its folder on the first write. false when
-    // the file could not be written; it is then left as it was.
-    bool Write(const std::vector<IniEntry>& entries) const;
+    // flushed, synced and renamed over it), creating the file and its folder on the first
+    // write. On failure the message says why and the file is left as it was.
+    FileResult Write(const std::vector<IniEntry>& entries) const;
 
     // Files larger than this are read only up to it and never rewritten.
     static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;

@@ -1,7 +1,10 @@
 #include "atomicfile.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qdl {
@@ -14,8 +17,26 @@ FileResult AtomicFile::Failure(const QString& reason) const {
 FileResult AtomicFile::Open() {
     // No fallback to writing the target in place (QSaveFile's default already says so).
     m_file.setDirectWriteFallback(false);
+    // Only a regular file is replaced: a rename over a device, a pipe or a folder would
+    // put a file in its place, or fail only after all the work.
+    struct stat st {};
+    if (::stat(QFile::encodeName(Path()).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return Failure(S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder")
+                                           : QStringLiteral("it is not a regular file"));
     if (!m_file.open(QIODevice::WriteOnly))
         return Failure(m_file.errorString());
+    return FileResult::Success();
+}
+
+FileResult AtomicFile::Write(const QByteArray& bytes) {
+    errno = 0;
+    if (m_file.write(bytes) != bytes.size() || m_file.error() != QFileDevice::NoError) {
+        const int code = errno;
+        const QString reason =
+            code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : m_file.errorString();
+        m_file.cancelWriting();
+        return Failure(reason);
+    }
     return FileResult::Success();
 }
 

@@ -19,6 +19,9 @@ public:
 
     FileResult Open();
     QIODevice& Device() { return m_file; }
+    // Writes all of bytes; a short write (a disk that fills in the middle of one large
+    // write reports no error) fails with the system's reason and discards the file.
+    FileResult Write(const QByteArray& bytes);
     // Flushes and syncs to disk; on failure the temporary file is discarded.
     FileResult Finish();
     // Finish (unless done already), then renames over the target; on failure the target

@@ -47,6 +47,11 @@ FileResult ReadDataFile(std::span<const std::uint8_t> bytes, CDataloggerDoc& doc
 // ReadDataFile on the contents of a file or a pipe, reading only what the layout needs:
 // bytes after the last item are ignored and not read. Messages name the file. A named
 // pipe that no program writes to is reported, never waited for.
+// A pipe's size is not known beforehand: a data file read from one may declare at most
+// this many bytes of segments and samples, and its closing records at most kMaxTailBytes.
+inline constexpr std::uint64_t kMaxPipeDataBytes = 256ull * 1024 * 1024;
+inline constexpr std::uint64_t kMaxTailBytes = 16ull * 1024 * 1024;
+
 FileResult LoadDataFile(const QString& path, CDataloggerDoc& doc);
 // The same for a path given as the system's bytes (a name that is not valid in the
 // locale's encoding), shown in messages as shownPath.

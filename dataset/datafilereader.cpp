@@ -258,6 +258,13 @@ FileResult ReadFromInput(InputFile& file, CDataloggerDoc& doc) {
     FileResult r = ReadPreamble(head, fresh);
     if (!r.ok)
         return r;
+    if (!file.IsRegular() && SegmentBytes(fresh) + SampleBytes(fresh) > kMaxPipeDataBytes)
+        return FileResult::Failure(
+            FileStatus::IoError,
+            QStringLiteral("it declares %1 bytes of segments and samples; at most %2 MiB are "
+                           "read from a pipe")
+                .arg(SegmentBytes(fresh) + SampleBytes(fresh))
+                .arg(kMaxPipeDataBytes / (1024 * 1024)));
     const std::uint64_t afterHeader = head.Offset();
     const std::uint64_t room = !file.IsRegular()           ? UINT64_MAX
                                : file.Size() > afterHeader ? file.Size() - afterHeader
@@ -294,7 +301,8 @@ FileResult ReadFromInput(InputFile& file, CDataloggerDoc& doc) {
         ByteReader restReader(AsBytes(rest));
         bool truncated = false;
         r = ReadRest(restReader, fresh, truncated);
-        if (!truncated || in.AtEnd())
+        // Records that claim to run on beyond any real file's are damaged, not awaited.
+        if (!truncated || in.AtEnd() || want >= kMaxTailBytes)
             break;
     }
     if (!r.ok)

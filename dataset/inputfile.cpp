@@ -1,5 +1,7 @@
 #include "inputfile.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -67,6 +69,36 @@ std::size_t InputFile::Read(void* into, std::size_t count) {
             m_error = SystemText(errno);
     }
     return done;
+}
+
+SmallFile ReadSmallFile(const QString& path, qint64 maxBytes) {
+    SmallFile result;
+    InputFile in;
+    if (!in.Open(QFile::encodeName(path))) {
+        result.status =
+            QFile::exists(path) ? SmallFile::Status::Refused : SmallFile::Status::Missing;
+        result.error = in.Error();
+        return result;
+    }
+    if (!in.IsRegular()) {
+        result.status = SmallFile::Status::Refused;
+        result.error = QStringLiteral("it is not a regular file");
+        return result;
+    }
+    const auto limit = static_cast<std::uint64_t>(std::max<qint64>(maxBytes, 0));
+    result.cut = in.Size() > limit;
+    result.bytes.resize(static_cast<qsizetype>(std::min(in.Size(), limit)));
+    const std::size_t got =
+        in.Read(result.bytes.data(), static_cast<std::size_t>(result.bytes.size()));
+    result.bytes.truncate(static_cast<qsizetype>(got));
+    if (in.Failed()) {
+        result.status = SmallFile::Status::Refused;
+        result.error = in.Error();
+        result.bytes.clear();
+        return result;
+    }
+    result.status = SmallFile::Status::Read;
+    return result;
 }
 
 } // namespace qdl

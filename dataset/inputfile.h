@@ -39,4 +39,16 @@ private:
     QString m_error;
 };
 
+// A small file of the program's own (settings, state) read whole. Only a regular file is
+// read, opened without blocking, and no more than maxBytes of it: a pipe, a device or a
+// link to one would hang the reader or never end.
+struct SmallFile {
+    enum class Status { Read, Missing, Refused };
+    Status status = Status::Missing;
+    QByteArray bytes;
+    bool cut = false; // the file is larger than maxBytes; bytes holds its start
+    QString error;    // why it was refused
+};
+SmallFile ReadSmallFile(const QString& path, qint64 maxBytes);
+
 } // namespace qdl

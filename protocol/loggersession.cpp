@@ -49,6 +49,8 @@ bool LoggerSession::IsDownloading() const {
 bool LoggerSession::SendFrame(std::span<const std::uint8_t> bytes) {
     if (!m_host.port.IsOpen())
         return false;
+    // Whatever arrived before the frame is no part of its answer.
+    m_host.port.DiscardInput();
     m_host.port.Write(bytes);
     if (Repeats(m_state)) {
         m_retryCount = 0;
@@ -59,8 +61,9 @@ bool LoggerSession::SendFrame(std::span<const std::uint8_t> bytes) {
 }
 
 int LoggerSession::RepeatInterval() const {
-    return m_state == SessionState::AwaitingBlock ? std::max(1, 2 * int{m_blockSize})
-                                                  : kStatusRepeatMs;
+    return m_state == SessionState::AwaitingBlock || m_state == SessionState::StoringBlock
+               ? std::max(1, 2 * int{m_blockSize})
+               : kStatusRepeatMs;
 }
 
 void LoggerSession::Message(const QString& text, MessageIcon icon) {
@@ -114,41 +117,88 @@ bool LoggerSession::SendSettings(std::span<const std::uint8_t> bytes) {
 }
 
 void LoggerSession::OnReceive(std::span<const std::uint8_t> chunk) {
-    // Between two requests of a download nothing was asked for: such bytes would
-    // overwrite the block waiting to be stored, or pass for a block not yet requested.
-    if (chunk.empty() || m_state == SessionState::FirstBlockPending ||
-        m_state == SessionState::StoringBlock)
-        return;
-    const std::size_t n = std::min<std::size_t>(chunk.size(), kRxCapacity - m_rxCount);
-    std::memcpy(m_rxBuffer.data() + m_rxCount, chunk.data(), n);
-    m_rxCount += static_cast<std::uint32_t>(n);
-    if (m_rxCount < m_expected) {
-        // Ask the reader for exactly the bytes still missing, so the rest of an answer
-        // that began inside an earlier read is delivered without waiting out the gap.
-        m_host.port.SetChunkSize(
-            static_cast<int>(std::min<std::size_t>(m_expected - m_rxCount, kMaxChunk)));
+    while (!chunk.empty()) {
+        switch (m_state) {
+        case SessionState::Idle:
+            return; // nothing asked for: dropped (every send discards the input anyway)
+        case SessionState::FirstBlockPending:
+        case SessionState::StoringBlock:
+            if (TrailerExpected(chunk.size()))
+                return;
+            // More bytes than the answer's length: where the answer began cannot be told,
+            // so it is not used.
+            RepeatUntrusted();
+            return;
+        default:
+            break;
+        }
+        if (m_rxCount >= m_expected)
+            return; // an unusable answer waits for its repeat
+        const std::size_t n = std::min(chunk.size(), m_expected - m_rxCount);
+        std::memcpy(m_rxBuffer.data() + m_rxCount, chunk.data(), n);
+        m_rxCount += static_cast<std::uint32_t>(n);
+        chunk = chunk.subspan(n);
+        if (m_rxCount < m_expected) {
+            // Ask the reader for exactly the bytes still missing, so the rest of an answer
+            // that began inside an earlier read is delivered without waiting out the gap.
+            m_host.port.SetChunkSize(
+                static_cast<int>(std::min<std::size_t>(m_expected - m_rxCount, kMaxChunk)));
+            return;
+        }
+        const SessionState answered = m_state;
+        switch (m_state) {
+        case SessionState::AwaitingAck:
+            OnAcknowledgement();
+            return; // bytes after the acknowledgement were not asked for
+        case SessionState::AwaitingStatus:
+        case SessionState::AwaitingHeader:
+            OnStatusOrHeader();
+            break;
+        case SessionState::AwaitingBlock:
+            m_host.timers.StopTimer(ids::kTimerRepeat);
+            OnBlockReceived();
+            break;
+        default:
+            return;
+        }
+        if (chunk.empty())
+            return;
+        // Only the header answer may follow in the same chunk, right behind its status
+        // answer. Bytes behind any other answer make it untrusted; after a download ended
+        // or a repeat went out they belong to nothing.
+        if (answered == SessionState::AwaitingStatus && m_state == SessionState::AwaitingHeader)
+            continue;
+        if ((m_state == SessionState::FirstBlockPending || m_state == SessionState::StoringBlock) &&
+            !TrailerExpected(chunk.size()))
+            RepeatUntrusted();
         return;
     }
+}
 
-    switch (m_state) {
-    case SessionState::Idle:
-        return; // nothing asked for: kept until the next send empties the buffer
-    case SessionState::AwaitingAck:
-        OnAcknowledgement();
-        return;
-    case SessionState::AwaitingStatus:
-    case SessionState::AwaitingHeader:
-        OnStatusOrHeader();
-        return;
-    case SessionState::AwaitingBlock:
-        m_host.timers.StopTimer(ids::kTimerRepeat);
-        m_rxCount = 0;
-        OnBlockReceived();
-        return;
-    case SessionState::FirstBlockPending:
-    case SessionState::StoringBlock:
-        return;
+bool LoggerSession::TrailerExpected(std::size_t bytes) {
+    // A W2 sends a short answer of its own after the last block of its memory; up to that
+    // many bytes behind the last block are dropped, not taken as a shifted block.
+    const bool lastBlockOfW2 = m_state == SessionState::StoringBlock && m_imageRecord &&
+                               m_imageRecord->modelCode == QLatin1StringView("W2") &&
+                               m_stored + m_expected >= m_imageSize;
+    if (!lastBlockOfW2 || m_trailer + bytes > frame::kStatusAnswerLength)
+        return false;
+    m_trailer += bytes;
+    return true;
+}
+
+void LoggerSession::RepeatUntrusted() {
+    m_host.timers.StopTimer(ids::kTimerStoreBlock);
+    m_host.timers.StopTimer(ids::kTimerFirstBlock);
+    if (m_state == SessionState::StoringBlock) {
+        m_state = SessionState::AwaitingBlock; // the same block again, same length
+    } else if (m_state == SessionState::FirstBlockPending ||
+               m_state == SessionState::AwaitingHeader) {
+        // The header answer comes only behind a status answer: ask for both again.
+        m_state = SessionState::AwaitingStatus;
+        m_expected = frame::kStatusAnswerLength;
     }
+    Repeat();
 }
 
 void LoggerSession::OnAcknowledgement() {
@@ -170,8 +220,9 @@ void LoggerSession::OnStatusOrHeader() {
     } else if (first == frame::kBlock && m_state == SessionState::AwaitingHeader) {
         OnHeaderAnswer();
     }
-    // Anything else (bytes an interrupted download left, a header before its status) is
-    // ignored; the repeat empties the buffer and asks again.
+    // Anything else (noise on the line, a header before its status, an answer that does
+    // not start where it should) is ignored, and so is all that follows it, until the
+    // repeat discards the input and asks again.
 }
 
 void LoggerSession::OnStatusAnswer() {
@@ -227,10 +278,17 @@ void LoggerSession::OnHeaderAnswer() {
     m_imageRecord = *m_record;
     m_blockNumber = d.firstBlock;
     m_rangeFactor = d.rangeFactor;
-    SetExpected(std::min<std::uint32_t>(m_imageSize, m_blockSize));
-    m_received = 0;
+    m_expected = std::min<std::uint32_t>(m_imageSize, m_blockSize);
     m_state = SessionState::FirstBlockPending;
-    m_host.timers.StartTimer(ids::kTimerFirstBlock, ids::kFirstBlockDelayMs);
+    WaitForQuiet(ids::kTimerFirstBlock, ids::kFirstBlockDelayMs);
+}
+
+void LoggerSession::WaitForQuiet(int timer, int ms) {
+    // An answer counts only when the line stays quiet behind it: any byte delivered at
+    // once (a chunk of one byte) before the timer makes it untrusted. After a repeat the
+    // earlier request's answer may still come, so the wait is then a repeat interval.
+    m_host.port.SetChunkSize(1);
+    m_host.timers.StartTimer(timer, m_retryCount > 0 ? RepeatInterval() : ms);
 }
 
 bool LoggerSession::OnTimer(int id) {
@@ -254,20 +312,26 @@ void LoggerSession::OnRepeatTick() {
         m_host.timers.StopTimer(ids::kTimerRepeat);
         return;
     }
+    // A header that never followed its status answer is asked for from the start.
+    if (m_state == SessionState::AwaitingHeader) {
+        m_state = SessionState::AwaitingStatus;
+        m_expected = frame::kStatusAnswerLength;
+    }
+    Repeat();
+}
+
+void LoggerSession::Repeat() {
     ++m_retryCount;
-    const bool open = m_host.port.IsOpen();
-    if (open) {
-        // A header that never followed its status answer is asked for from the start.
-        if (m_state == SessionState::AwaitingHeader) {
-            m_state = SessionState::AwaitingStatus;
-            m_expected = frame::kStatusAnswerLength;
-        }
-        m_host.port.Write(LastFrame());
+    if (m_host.port.IsOpen()) {
         m_rxCount = 0;
         SetExpected(m_expected);
+        // What the earlier sending's answer left on the line would shift this one.
+        m_host.port.DiscardInput();
+        m_host.port.Write(LastFrame());
     } else {
         Message(kNotOpenText, MessageIcon::Information);
     }
+    m_host.timers.StartTimer(ids::kTimerRepeat, RepeatInterval());
     // A closed port counts towards the limit too, so a download cannot wait forever.
     if (m_retryCount >= kMaxRepeats)
         Abandon(); // stops the repeat and clears its count
@@ -284,8 +348,7 @@ void LoggerSession::OnReadData() {
         Finish({DownloadOutcome::PortNotOpen, nullptr});
         return;
     }
-    // Bytes an interrupted download left on the line would pass for the start of an answer.
-    m_host.port.DiscardInput();
+    // Bytes an interrupted download left on the line are discarded by the send.
     SetExpected(frame::kStatusAnswerLength);
     m_lastFrame = StatusRequest();
     m_state = SessionState::AwaitingStatus;
@@ -308,21 +371,16 @@ void LoggerSession::OnFirstBlockTick() {
 void LoggerSession::RequestBlock(bool lastBlock) {
     m_lastFrame = BlockRequest(m_blockNumber, lastBlock);
     m_state = SessionState::AwaitingBlock;
+    SetExpected(m_expected);
     if (!SendFrame(LastFrame()))
         EndDownload(DownloadOutcome::PortNotOpen, kNotOpenText, MessageIcon::Information);
 }
 
 void LoggerSession::OnBlockReceived() {
-    m_received += static_cast<std::uint32_t>(m_expected);
-    m_lastBlockLen = static_cast<std::uint32_t>(m_expected);
-    if (m_received >= m_imageSize) {
-        SetExpected(frame::kStatusAnswerLength);
-        m_received = 0;
-    } else {
-        SetExpected(std::min<std::uint32_t>(m_blockSize, m_imageSize - m_received));
-    }
+    // The block stays in the receive buffer, m_expected bytes, until stored.
     m_state = SessionState::StoringBlock;
-    m_host.timers.StartTimer(ids::kTimerStoreBlock, ids::kStoreBlockDelayMs);
+    m_trailer = 0;
+    WaitForQuiet(ids::kTimerStoreBlock, ids::kStoreBlockDelayMs);
 }
 
 void LoggerSession::OnStoreBlockTick() {
@@ -330,7 +388,7 @@ void LoggerSession::OnStoreBlockTick() {
     if (m_state != SessionState::StoringBlock)
         return;
     const std::uint32_t room = m_imageSize > m_stored ? m_imageSize - m_stored : 0;
-    const std::uint32_t n = std::min(m_lastBlockLen, room);
+    const std::uint32_t n = std::min(static_cast<std::uint32_t>(m_expected), room);
     std::memcpy(m_image.data() + m_stored, m_rxBuffer.data(), n);
     m_stored += n;
     m_host.progress.SetPosition(m_stored);
@@ -340,6 +398,7 @@ void LoggerSession::OnStoreBlockTick() {
     }
     const ModelInfo* model = m_imageRecord ? m_imageRecord->Model() : nullptr;
     m_blockNumber = NextBlockNumber(m_blockNumber, model ? model->blockWrap : 0);
+    m_expected = std::min<std::uint32_t>(m_blockSize, m_imageSize - m_stored);
     RequestBlock(m_imageSize - m_stored < m_blockSize);
 }
 
@@ -379,7 +438,6 @@ void LoggerSession::StopDownload() {
     m_host.timers.StopTimer(ids::kTimerFirstBlock);
     m_retryCount = 0;
     m_stored = 0;
-    m_received = 0;
     m_state = SessionState::Idle;
     SetExpected(frame::kStatusAnswerLength);
     if (m_host.progress.Exists())

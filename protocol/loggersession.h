@@ -19,13 +19,13 @@ namespace qdl {
 
 // Where the exchange stands; it alone decides what an answer or a timer tick does.
 enum class SessionState {
-    Idle,              // nothing asked for; bytes that arrive stay until the next send
+    Idle,              // nothing asked for; bytes that arrive are dropped
     AwaitingAck,       // a settings frame is out; its acknowledgement is awaited (no repeats)
     AwaitingStatus,    // status request sent; repeated until answered
     AwaitingHeader,    // status answer in; the header answer follows by itself
-    FirstBlockPending, // header decoded; the first block request waits for its timer
+    FirstBlockPending, // header decoded; the line must stay quiet until the first request
     AwaitingBlock,     // a block request is out; repeated until answered
-    StoringBlock,      // a block waits in the receive buffer for its timer
+    StoringBlock,      // a block waits in the receive buffer; the line must stay quiet
 };
 
 class LoggerSession {
@@ -85,6 +85,13 @@ private:
     void OnHeaderAnswer();
     void OnBlockReceived();
     void OnRepeatTick();
+    // Sends the last frame again (counting towards the limit) after discarding the input.
+    void Repeat();
+    // Drops the answer being assembled or waiting to be stored and asks for it again.
+    void RepeatUntrusted();
+    void WaitForQuiet(int timer, int ms);
+    // Whether bytes behind the answer are a trailer the logger is known to send (counted).
+    bool TrailerExpected(std::size_t bytes);
     void OnFirstBlockTick();
     void OnStoreBlockTick();
     void RequestBlock(bool lastBlock);
@@ -104,12 +111,11 @@ private:
     std::uint32_t m_rxCount = 0;
     std::size_t m_expected = 0;
     std::uint8_t m_retryCount = 0; // repeats of the last frame sent
+    std::size_t m_trailer = 0;     // bytes dropped behind the block waiting to be stored
 
     // The download.
     std::uint16_t m_blockSize = 0;
-    std::uint32_t m_received = 0;
     std::uint32_t m_stored = 0;
-    std::uint32_t m_lastBlockLen = 0;
     LoggerHeader m_loggerHeader;
     std::uint32_t m_imageSize = 0;
     std::vector<std::uint8_t> m_image;

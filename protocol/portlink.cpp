@@ -21,10 +21,13 @@ int PortLink::Open(const QString& devicePath, std::uint32_t baud) {
     m_port.SetReceiveCallback([this, generation](std::span<const std::uint8_t> chunk) {
         QByteArray copy(reinterpret_cast<const char*>(chunk.data()),
                         static_cast<qsizetype>(chunk.size()));
+        // Called under the reader's read lock: the count is the one this chunk belongs to.
+        const std::uint64_t discards = m_port.DiscardCount();
         QMetaObject::invokeMethod(
             this,
-            [this, generation, copy] {
-                if (generation == m_generation && m_receiver)
+            [this, generation, discards, copy] {
+                // A chunk still on its way when the input was discarded is dropped too.
+                if (generation == m_generation && discards == m_port.DiscardCount() && m_receiver)
                     m_receiver({reinterpret_cast<const std::uint8_t*>(copy.constData()),
                                 static_cast<std::size_t>(copy.size())});
             },

@@ -29,11 +29,29 @@ bool FaultPlan::CountFrameTowardsUnplug() {
     return --m_unplugAfter == 0;
 }
 
-std::vector<Piece> FaultPlan::Schedule(const std::vector<std::uint8_t>& answer,
-                                       int lineSpeed) const {
+AnswerFault FaultPlan::TakeAnswerFault() {
+    if (m_faultIn < 0)
+        return AnswerFault::None;
+    if (m_faultIn-- > 0)
+        return AnswerFault::None;
+    return m_answerFault;
+}
+
+std::vector<Piece> FaultPlan::Schedule(const std::vector<std::uint8_t>& clean, int lineSpeed,
+                                       AnswerFault fault) const {
     std::vector<Piece> pieces;
-    if (answer.empty())
+    if (clean.empty())
         return pieces;
+    std::vector<std::uint8_t> answer = clean;
+    if (fault == AnswerFault::ExtraByte)
+        answer.push_back(0x5A);
+    else if (fault == AnswerFault::Garbage)
+        answer.insert(answer.begin(), {0xF3, 0x00, 0xC4});
+    if (fault == AnswerFault::Slow) {
+        for (std::size_t i = 0; i < answer.size(); ++i)
+            pieces.push_back({kSlowByteGap * static_cast<int>(i), {answer[i]}});
+        return pieces;
+    }
     // Cut points of the requested split.
     std::vector<std::size_t> ends;
     std::size_t pos = 0;
@@ -67,6 +85,9 @@ std::vector<Piece> FaultPlan::Schedule(const std::vector<std::uint8_t>& answer,
         }
         begin = end;
     }
+    if (fault == AnswerFault::Late)
+        for (Piece& p : pieces)
+            p.at += m_lateBy;
     return pieces;
 }
 

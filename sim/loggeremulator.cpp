@@ -144,12 +144,13 @@ void LoggerEmulator::HandleFrame(std::span<const std::uint8_t> frame, Reply& rep
         break;
     }
     m_log.AddFrame(std::move(record));
+    const AnswerFault fault = m_faults.TakeAnswerFault();
     if (m_faults.TakeDrop()) {
         m_log.MarkDropped();
     } else if (!answer.empty()) {
         m_log.MarkAnswered(answer.size());
         // Later answers queue behind earlier ones on the line; the runner keeps the order.
-        for (auto& p : m_faults.Schedule(answer, m_model->lineSpeed))
+        for (auto& p : m_faults.Schedule(answer, m_model->lineSpeed, fault))
             reply.pieces.push_back(std::move(p));
     }
     if (m_faults.CountFrameTowardsUnplug())

@@ -118,7 +118,11 @@ int CComPort::ChunkSize() const {
 }
 
 void CComPort::DiscardInput() {
-    if (m_opened)
+    if (!m_opened)
+        return;
+    if (m_reader)
+        m_reader->DiscardInput();
+    else
         m_port.Purge(PurgeWhat::Receive);
 }
 

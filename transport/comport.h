@@ -72,9 +72,13 @@ public:
     void SetChunkSize(int size);
     int ChunkSize() const;
 
-    // Drops the bytes received but not yet read (a download's answers must not start with
-    // what an interrupted one left). Harmless when closed.
+    // Drops the bytes received but not yet delivered, also those a read under way holds
+    // (an answer must not start with bytes that arrived before its request). Harmless
+    // when closed.
     void DiscardInput();
+    // Counts the discards of the open port; read inside the receive callback, it is the
+    // count its chunk belongs to.
+    std::uint64_t DiscardCount() const { return m_reader ? m_reader->DiscardCount() : 0; }
 
     // Returns the bytes written: 0 when closed or after the device was unplugged.
     std::size_t Write(std::span<const std::uint8_t> data);

@@ -34,6 +34,19 @@ void CReadComThread::SetChunkSize(int size) {
     }
 }
 
+void CReadComThread::DiscardInput() {
+    {
+        const std::lock_guard lock(m_readLock);
+        ++m_discards;
+        m_port.Purge(PurgeWhat::Receive);
+    }
+    // A read under way that held dropped bytes need not wait out its quiet gap.
+    if (m_resized.Valid()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(m_resized.Get(), &one, sizeof one);
+    }
+}
+
 int CReadComThread::Start() {
     if (m_thread.joinable()) {
         return EALREADY;
@@ -72,7 +85,8 @@ void CReadComThread::Run() {
     int error = 0;
     while (!m_stop && !ended) {
         const std::size_t n = ReadChunk(ended, error);
-        if (n > 0 && !m_stop) {
+        const std::lock_guard lock(m_readLock);
+        if (n > 0 && !m_stop && m_heldDiscards == m_discards.load()) {
             m_onReceive.Call(std::span<const std::uint8_t>(m_buffer.data(), n));
         }
     }
@@ -111,6 +125,10 @@ std::size_t CReadComThread::ReadChunk(bool& ended, int& error) {
             return n;
         }
         if (wait == Wait::Resized) {
+            if (n > 0 && m_heldDiscards != m_discards.load()) {
+                n = 0; // dropped by a discard: the read starts again with the next byte
+                continue;
+            }
             // Only a smaller size changes a read under way; a larger one waits for the next.
             const auto now = static_cast<std::size_t>(m_chunkSize.load());
             if (n > 0 && now < chunk) {
@@ -121,16 +139,23 @@ std::size_t CReadComThread::ReadChunk(bool& ended, int& error) {
             }
             continue;
         }
-        if (n == 0) {
-            // The read starts with its first byte: a chunk size set while the reader was
-            // idle applies to the answer now arriving.
-            chunk = static_cast<std::size_t>(m_chunkSize.load());
-        }
         ReadResult result;
-        try {
-            result = m_port.Read(std::span<std::uint8_t>(m_buffer.data() + n, chunk - n));
-        } catch (const CSerialException& e) {
-            result = {ReadStatus::Ended, 0, e.GetError()};
+        {
+            const std::lock_guard lock(m_readLock);
+            if (m_heldDiscards != m_discards.load()) {
+                m_heldDiscards = m_discards.load();
+                n = 0;
+            }
+            if (n == 0) {
+                // The read starts with its first byte: a chunk size set while the reader
+                // was idle applies to the answer now arriving.
+                chunk = static_cast<std::size_t>(m_chunkSize.load());
+            }
+            try {
+                result = m_port.Read(std::span<std::uint8_t>(m_buffer.data() + n, chunk - n));
+            } catch (const CSerialException& e) {
+                result = {ReadStatus::Ended, 0, e.GetError()};
+            }
         }
         switch (result.status) {
         case ReadStatus::Data:

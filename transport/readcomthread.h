@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <thread>
 
@@ -43,6 +44,13 @@ public:
     // Read by the reader when a read starts (at its first byte); clamped to 1 .. kMaxChunkSize.
     void SetChunkSize(int size);
     int ChunkSize() const { return m_chunkSize.load(); }
+    // Drops what the line holds and what a read under way has gathered but not delivered,
+    // so no answer can begin with bytes that arrived before this call. Under the read lock:
+    // a read takes place wholly before the drop (its bytes are dropped) or wholly after it.
+    void DiscardInput();
+    // How many discards there were; the receive callback, which runs under the read lock
+    // (and so must not call DiscardInput), sees the count its chunk belongs to.
+    std::uint64_t DiscardCount() const { return m_discards.load(); }
     // Whether the thread is inside its loop (false before Start, after a hang-up, after Stop).
     bool IsRunning() const { return m_running.load(); }
 
@@ -65,7 +73,10 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_running{false};
     UniqueFd m_wake;
-    UniqueFd m_resized; // signalled by SetChunkSize while a read waits
+    UniqueFd m_resized;    // signalled by SetChunkSize while a read waits
+    std::mutex m_readLock; // a read, a delivery and a discard exclude each other
+    std::atomic<std::uint64_t> m_discards{0};
+    std::uint64_t m_heldDiscards = 0; // the discard count the buffered bytes belong to
     std::array<std::uint8_t, kMaxChunkSize> m_buffer{};
     std::thread m_thread;
 };

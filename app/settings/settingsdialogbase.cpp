@@ -150,9 +150,10 @@ void SettingsDialogBase::OnOk() {
         m_clockTimer.stop();
         m_env.sendFrame(outcome.frame->Sent());
     }
-    // A failed write is ignored: the next dialog falls back to the defaults.
     if (!outcome.remember.empty())
-        IniFile(RememberedSettingsPath()).Write(outcome.remember);
+        if (const FileResult r = IniFile(RememberedSettingsPath()).Write(outcome.remember); !r.ok)
+            ShowMessage(r.message + QStringLiteral("\nThe values were not remembered."),
+                        MessageIcon::Warning);
     if (outcome.closeDialog)
         accept();
 }

@@ -6,7 +6,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qdl::testing {
 namespace {
@@ -126,7 +131,7 @@ protected:
 TEST_F(IniFileTest, MissingFileReadsEmptyAndFirstWriteCreatesFileAndFolder) {
     const IniFile file(Path("sub/folder/QUORVANELOGGER.ini"));
     EXPECT_FALSE(file.Read().Value(u"A", u"B"));
-    ASSERT_TRUE(file.Write({{"ADATEINFO", "ADATEFORMAT", "1"}, {"ADATEINFO", "B", "x y"}}));
+    ASSERT_TRUE(file.Write({{"ADATEINFO", "ADATEFORMAT", "1"}, {"ADATEINFO", "B", "x y"}}).ok);
     EXPECT_EQ(ReadAll(file.Path()), "[ADATEINFO]\nADATEFORMAT=1\nB=x y\n");
     EXPECT_EQ(file.Read().ReadInt(u"adateinfo", u"adateformat", 0), 1);
 }
@@ -135,7 +140,7 @@ TEST_F(IniFileTest, RewriteKeepsForeignLinesAndLeavesNoTemporaryFile) {
     const QString path = Path("QUORVANELOGGER.ini");
     WriteAll(path, "[Foreign]\nkey=value\n\n[K63DATEINFO]\nK63DATEFORMAT=0\n");
     const IniFile file(path);
-    ASSERT_TRUE(file.Write({{"K63DATEINFO", "K63DATEFORMAT", "2"}}));
+    ASSERT_TRUE(file.Write({{"K63DATEINFO", "K63DATEFORMAT", "2"}}).ok);
     EXPECT_EQ(ReadAll(path), "[Foreign]\nkey=value\n\n[K63DATEINFO]\nK63DATEFORMAT=2\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"QUORVANELOGGER.ini"});
 }
@@ -143,8 +148,76 @@ TEST_F(IniFileTest, RewriteKeepsForeignLinesAndLeavesNoTemporaryFile) {
 TEST_F(IniFileTest, FailedWriteReportsAndChangesNothing) {
     // The "folder" the file should go into is a plain file.
     WriteAll(Path("blocker"), "not a folder");
-    EXPECT_FALSE(IniFile(Path("blocker/QUORVANELOGGER.ini")).Write({{"S", "K", "1"}}));
+    EXPECT_FALSE(IniFile(Path("blocker/QUORVANELOGGER.ini")).Write({{"S", "K", "1"}}).ok);
     EXPECT_EQ(ReadAll(Path("blocker")), "not a folder");
+}
+
+// What stands where the file belongs; reading must neither hang nor run out of memory,
+// and a write must fail with its reason and leave the thing as it was.
+struct SpecialCase {
+    const char* label;
+    std::function<void(const QString& path)> make;
+    bool readsEntries; // the file's entries are still read
+};
+
+const SpecialCase kSpecialCases[] = {
+    {"NamedPipe",
+     [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+     false},
+    {"LinkToDevZero",
+     [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); }, false},
+    {"Folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, false},
+    {"OverTheSizeLimit",
+     [](const QString& p) {
+         WriteAll(p, "[S]\nK=7\n");
+         ASSERT_TRUE(QFile::resize(p, IniFile::kMaxFileBytes + 1)); // sparse
+     },
+     true},
+};
+
+class IniFileSpecial : public ::testing::TestWithParam<SpecialCase> {};
+
+TEST_P(IniFileSpecial, ReadsWithoutWaitingAndRefusesToWrite) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QUORVANELOGGER.ini"));
+    GetParam().make(path);
+    const IniFile file(path);
+    EXPECT_EQ(file.Read().ReadInt(u"S", u"K", -1), GetParam().readsEntries ? 7 : -1);
+    struct stat before {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
+    const FileResult r = file.Write({{"S", "K", "1"}});
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(path)) << r.message.toStdString();
+    struct stat after {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_size, before.st_size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ini, IniFileSpecial, ::testing::ValuesIn(kSpecialCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(IniFileTest, FullDiskKeepsTheOldFileAndSaysWhy) {
+    const QString path = Path("QUORVANELOGGER.ini");
+    QByteArray old;
+    for (int i = 0; old.size() < 10000; ++i)
+        old += "[S" + QByteArray::number(i) + "]\nK=" + QByteArray::number(i) + "\n";
+    WriteAll(path, old);
+    // A disk that fills after 4 kB: the file-size limit makes the crossing write fail.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const FileResult r = IniFile(path).Write({{"S0", "K", "new"}});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("File too large"))) << r.message.toStdString();
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"QUORVANELOGGER.ini"});
 }
 
 TEST(RememberedSettingsPath, OverrideAndPerUserDefault) {

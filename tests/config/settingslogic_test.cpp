@@ -27,7 +27,7 @@ protected:
     OkOutcome OkAndRemember(const SettingsLogic& logic) {
         OkOutcome outcome = logic.Ok(kClock);
         if (!outcome.remember.empty()) {
-            EXPECT_TRUE(file.Write(outcome.remember));
+            EXPECT_TRUE(file.Write(outcome.remember).ok);
         }
         return outcome;
     }
@@ -383,7 +383,8 @@ TEST_F(SettingsLogicTest, DamagedRememberedValuesFallBack) {
                             {"K63TIMEUNITINFO", "K63TIMEUNIT", "-1"},
                             {"K63CHANNELUNITINFO", "K63CHANNELUNIT1", "7"},
                             {"590QXFLASHINFO", "590QXFLASHTIME", "300"},
-                            {"590BISRECHUMINFO", "590BISRECHUM", "4"}}));
+                            {"590BISRECHUMINFO", "590BISRECHUM", "4"}})
+                    .ok);
     const auto k63 = Open(u"K63");
     EXPECT_EQ(k63->Form().dateFormat, kDateMdy);
     EXPECT_EQ(k63->Form().sampleRateText, "2"); // "fast" reads 0, clamped to 2

@@ -107,13 +107,16 @@ TEST(DataFileInput, CountsBeyondTheBytesAreRefusedFromPipesAndFiles) {
     const struct {
         const char* label;
         std::uint32_t samples;
-        int cut; // bytes removed from the end
-        const char* message;
+        int cut;             // bytes removed from the end
+        const char* message; // from the pipe
+        FileStatus pipedStatus;
     } cases[] = {
-        {"huge count", 0x7FFFFFFF, 0, "ends early"},
-        {"one more sample", 501, 0, "its header declares 501"},
-        {"cut in the samples", 500, 4000, "ends early"},
-        {"cut in the channel records", 500, 200, "ends early, in the channel records"},
+        // Beyond what is read from a pipe at all: refused before reading on.
+        {"huge count", 0x7FFFFFFF, 0, "at most 256 MiB are read from a pipe", FileStatus::IoError},
+        {"one more sample", 501, 0, "its header declares 501", FileStatus::Damaged},
+        {"cut in the samples", 500, 4000, "ends early", FileStatus::Damaged},
+        {"cut in the channel records", 500, 200, "ends early, in the channel records",
+         FileStatus::Damaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -124,7 +127,7 @@ TEST(DataFileInput, CountsBeyondTheBytesAreRefusedFromPipesAndFiles) {
         PipeSource pipe(bytes, 0);
         const FileResult piped = LoadDataFile(pipe.Path(), doc);
         EXPECT_FALSE(piped.ok);
-        EXPECT_EQ(piped.status, FileStatus::Damaged);
+        EXPECT_EQ(piped.status, c.pipedStatus);
         EXPECT_TRUE(piped.message.contains(QString::fromLatin1(c.message)))
             << piped.message.toStdString();
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
@@ -18,6 +19,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace qdl::testing {
@@ -37,7 +39,7 @@ std::string Describe(const ProgramRun& r) {
 }
 
 // How a child is started beyond its arguments: limits or mounts set up in the child.
-enum class ChildSetup { None, FileSizeLimit, ReadOnlyFolder };
+enum class ChildSetup { None, FileSizeLimit, FileSizeLimitWithItsSignal, ReadOnlyFolder };
 
 class Rig {
 public:
@@ -125,9 +127,12 @@ private:
         process.setWorkingDirectory(m_dir.path());
         const QByteArray out = QFile::encodeName(Path("out"));
         process.setChildProcessModifier([setup, limit, out] {
-            if (setup == ChildSetup::FileSizeLimit) {
-                // A disk that fills at this size: the write crossing it fails.
-                std::signal(SIGXFSZ, SIG_IGN);
+            if (setup == ChildSetup::FileSizeLimit ||
+                setup == ChildSetup::FileSizeLimitWithItsSignal) {
+                // A disk that fills at this size: the write crossing it fails. The signal
+                // the kernel sends then is the program's to ignore; a shell's ulimit -f
+                // leaves it at its default.
+                std::signal(SIGXFSZ, setup == ChildSetup::FileSizeLimit ? SIG_IGN : SIG_DFL);
                 rlimit r{};
                 getrlimit(RLIMIT_FSIZE, &r);
                 r.rlim_cur = limit;
@@ -307,6 +312,12 @@ const Case kCases[] = {
      },
      kExitFile,
      "File too large"},
+    {"FileSizeLimitWithItsSignal", kK63,
+     [](Rig& rig) {
+         return rig.Cli({"download", "--port", "0", "-o", rig.Out("run")}, {}, {},
+                        ChildSetup::FileSizeLimitWithItsSignal, 1000);
+     },
+     kExitFile, "File too large"},
     {"ReadOnlyFolder", kK63,
      [](Rig& rig) {
          if (geteuid() == 0 && !CanMountPrivately())
@@ -343,7 +354,23 @@ const Case kCases[] = {
          return rig.Shell(QStringLiteral("cat huge.AsmData | \"$CLI\" show /dev/stdin"));
      },
      kExitFile,
-     "ends early"},
+     "read from a pipe"},
+    // The same header, then bytes without end: refused at once, never read for ever.
+    {"HugeCountThenEndlessBytesThroughAPipe",
+     {},
+     [](Rig& rig) {
+         QFile f(MadeDataFile(rig));
+         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+         QByteArray bytes = f.readAll().left(200);
+         bytes.replace(40, 4, QByteArray("\xff\xff\xff\x7f", 4));
+         QFile huge(rig.Path("huge.AsmData"));
+         EXPECT_TRUE(huge.open(QIODevice::WriteOnly));
+         huge.write(bytes);
+         huge.close();
+         return rig.Shell(QStringLiteral("cat huge.AsmData /dev/zero | \"$CLI\" show /dev/stdin"));
+     },
+     kExitFile,
+     "at most 256 MiB"},
     {"ValidFileWithATailThroughAPipe",
      {},
      [](Rig& rig) {
@@ -351,6 +378,23 @@ const Case kCases[] = {
          return rig.Shell(QStringLiteral("{ cat '%1'; head -c 50000000 /dev/zero; } | "
                                          "\"$CLI\" show /dev/stdin >/dev/null")
                               .arg(file));
+     },
+     kExitOk,
+     ""},
+    // Two names that differ only in bytes that are not UTF-8 give two exports, each
+    // named by its own bytes, beside the data file and in a folder.
+    {"OutputNamesNotUtf8",
+     {},
+     [](Rig& rig) {
+         const QString file = MadeDataFile(rig);
+         return rig.Shell(
+             QStringLiteral(
+                 "set -e; for c in 377 376; do n=$(printf \"a\\\\$c\"); cp '%1' \"$n.AsmData\"; "
+                 "\"$CLI\" export \"$n.AsmData\" >/dev/null; "
+                 "\"$CLI\" export --format csv -o out/ \"$n.AsmData\" >/dev/null; done; "
+                 "for c in 377 376; do n=$(printf \"a\\\\$c\"); test -s \"$n.xls\"; "
+                 "test -s \"out/$n.csv\"; rm \"$n.xls\" \"out/$n.csv\" \"$n.AsmData\"; done")
+                 .arg(file));
      },
      kExitOk,
      ""},
@@ -367,6 +411,184 @@ const Case kCases[] = {
      kExitOk,
      ""},
 };
+
+// What a command printed is its result: standard output on a full device fails the
+// command. Each runs after the case's logger started (list and download need it).
+struct StdoutCase {
+    const char* label;
+    const char* command; // after "$CLI", with $F the data file
+};
+
+const StdoutCase kStdoutCases[] = {
+    {"Show", "show \"$F\""},
+    {"ShowJson", "show --json \"$F\""},
+    {"ListJson", "list --json"},
+    {"DownloadPaths", "download --port 0 -o out/run"},
+};
+
+class FullStdout : public ::testing::TestWithParam<StdoutCase> {};
+
+TEST_P(FullStdout, ExitsWithFileError) {
+    Rig rig;
+    const QString file = MadeDataFile(rig);
+    ASSERT_TRUE(rig.StartLogger(kK63));
+    const ProgramRun r = rig.Shell(QStringLiteral("F='%1' && \"$CLI\" %2 >/dev/full")
+                                       .arg(file, QString::fromUtf8(GetParam().command)));
+    EXPECT_EQ(r.exitCode, kExitFile) << Describe(r);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("cannot write to standard output"))) << Describe(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, FullStdout, ::testing::ValuesIn(kStdoutCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Pictures and PDFs replace their target only when complete: on a full disk, or aimed at
+// a device, the command fails and an older file stays as it was.
+struct PictureCase {
+    const char* label;
+    QStringList args; // after the data file; OUT is the target
+    ChildSetup setup;
+    const char* target; // in the output folder, made beforehand with old content; or a path
+    const char* message;
+};
+
+const PictureCase kPictureCases[] = {
+    {"PlotPngOnFullDisk",
+     {"plot", "-o", "OUT"},
+     ChildSetup::FileSizeLimit,
+     "x.png",
+     "File too large"},
+    {"PlotSvgOnFullDisk",
+     {"plot", "-o", "OUT"},
+     ChildSetup::FileSizeLimit,
+     "x.svg",
+     "File too large"},
+    {"PlotPdfOnFullDisk",
+     {"plot", "-o", "OUT"},
+     ChildSetup::FileSizeLimit,
+     "x.pdf",
+     "File too large"},
+    // The printer's own file fills first; it reports no reason.
+    {"PrintOnFullDisk",
+     {"print", "--tab", "summary", "-o", "OUT"},
+     ChildSetup::FileSizeLimit,
+     "x.pdf",
+     "cannot be written"},
+    {"PrintToDevFull",
+     {"print", "--tab", "list", "-o", "OUT"},
+     ChildSetup::None,
+     "/dev/full",
+     "not a regular file"},
+};
+
+class PictureTargets : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(PictureTargets, FailWithTheReasonAndKeepTheOldFile) {
+    const PictureCase& c = GetParam();
+    Rig rig;
+    const QString file = MadeDataFile(rig);
+    const bool device = QString::fromUtf8(c.target).startsWith(u'/');
+    const QString target = device ? QString::fromUtf8(c.target) : rig.Out(c.target);
+    const QByteArray old(3000, 'o');
+    if (!device) {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    QStringList args = c.args;
+    args.replaceInStrings(QStringLiteral("OUT"), target);
+    args.insert(1, file);
+    const ProgramRun r = rig.Cli(args, {}, {}, c.setup, 4096);
+    EXPECT_EQ(r.exitCode, kExitFile) << Describe(r);
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << Describe(r);
+    if (!device) {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), old);
+        EXPECT_EQ(rig.OutFiles(), QStringList{QString::fromUtf8(c.target)});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, PictureTargets, ::testing::ValuesIn(kPictureCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The files the program keeps for itself (the remembered settings, the demo state) as
+// something else than a small regular file: nothing hangs or reads without end, and a
+// write that fails after the frame was sent says the values were not remembered.
+struct OwnFileCase {
+    const char* label;
+    const char* make; // shell commands in the rig's folder
+    QStringList args; // datalogger-cli
+    ChildSetup setup;
+    int exitCode;
+    const char* message; // a part of stderr
+};
+
+const OwnFileCase kOwnFileCases[] = {
+    {"RememberedFileIsAPipe",
+     "mkfifo remembered.ini",
+     {"configure", "--port", "0", "--dry-run"},
+     ChildSetup::None,
+     kExitOk,
+     ""},
+    {"RememberedFileLinksToDevZero",
+     "ln -s /dev/zero remembered.ini",
+     {"configure", "--port", "0", "--dry-run"},
+     ChildSetup::None,
+     kExitOk,
+     ""},
+    {"RememberedFileIsAPipeWhenWriting",
+     "mkfifo remembered.ini",
+     {"configure", "--port", "0"},
+     ChildSetup::None,
+     kExitFile,
+     "were not remembered"},
+    {"RememberedFileIsAFolder",
+     "mkdir remembered.ini",
+     {"configure", "--port", "0"},
+     ChildSetup::None,
+     kExitFile,
+     "were not remembered"},
+    {"RememberedFileOnAFullDisk",
+     "head -c 10000 /dev/zero | tr '\\0' ';' > remembered.ini",
+     {"configure", "--port", "0"},
+     ChildSetup::FileSizeLimit,
+     kExitFile,
+     "File too large"},
+    {"DemoStateIsAPipe",
+     "mkfifo datalogger-cli-demo.json",
+     {"--demo", "list"},
+     ChildSetup::None,
+     kExitOk,
+     ""},
+    {"DemoStateLinksToDevZero",
+     "ln -s /dev/zero datalogger-cli-demo.json",
+     {"--demo", "list"},
+     ChildSetup::None,
+     kExitOk,
+     ""},
+};
+
+class OwnFiles : public ::testing::TestWithParam<OwnFileCase> {};
+
+TEST_P(OwnFiles, NeitherHangNorLoseTheOldFile) {
+    const OwnFileCase& c = GetParam();
+    Rig rig;
+    ASSERT_TRUE(rig.StartLogger(kK63));
+    ASSERT_EQ(rig.Shell(QString::fromUtf8(c.make)).exitCode, 0);
+    const QString remembered = rig.Path("remembered.ini");
+    const auto look = [&remembered] {
+        const QFileInfo info(remembered);
+        return std::tuple(info.exists(), info.isFile(), info.isDir(), info.size());
+    };
+    const auto before = look();
+    const ProgramRun r = rig.Cli(c.args, {}, {}, c.setup, 4096);
+    EXPECT_EQ(r.exitCode, c.exitCode) << Describe(r);
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << Describe(r);
+    EXPECT_EQ(look(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, OwnFiles, ::testing::ValuesIn(kOwnFileCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 class FaultMatrix : public ::testing::TestWithParam<Case> {};
 

@@ -4,6 +4,7 @@
 
 #include "ids.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace qdl::testing {
@@ -170,6 +171,89 @@ TEST(Download, StrayBytesWhileBlockWaitsAreDropped) {
     rig.Deliver({0x11, 0x22, 0x33, 0x44});
     rig.clock.Advance(10);
     EXPECT_EQ(rig.documents.finished, std::vector{DownloadOutcome::Ok});
+    EXPECT_TRUE(ResultImage(rig) == image);
+}
+
+// Bytes behind an answer, before it is stored, make it untrusted: it is dropped and the
+// same frame sent again after discarding the input; the download still gives the image.
+struct UntrustedCase {
+    const char* label;
+    // Runs while the first block request is out; returns whether a repeat should follow.
+    std::function<void(SessionRig&, const Bytes& firstBlock)> fault;
+    const char* repeated; // "block" or "status": which frame must go out again
+};
+
+const UntrustedCase kUntrustedCases[] = {
+    {"ExtraByteInTheSameChunk",
+     [](SessionRig& rig, const Bytes& block) {
+         Bytes more = block;
+         more.push_back(0x5A);
+         rig.Deliver(more);
+     },
+     "block"},
+    {"ExtraByteBeforeTheBlockIsStored",
+     [](SessionRig& rig, const Bytes& block) {
+         rig.DeliverChunked(block);
+         rig.clock.Advance(5);
+         rig.Deliver({0x5A});
+     },
+     "block"},
+    {"SecondCopyOfARepeatedAnswer",
+     [](SessionRig& rig, const Bytes& block) {
+         rig.clock.Advance(2048); // no answer yet: the request goes out again
+         rig.DeliverChunked(block);
+         // After a repeat the answer waits a whole interval for the earlier one.
+         rig.clock.Advance(1000);
+         EXPECT_EQ(rig.session.State(), SessionState::StoringBlock);
+         rig.Deliver(block); // the rest of it the discard drops
+     },
+     "block"},
+};
+
+class UntrustedAnswers : public ::testing::TestWithParam<UntrustedCase> {};
+
+TEST_P(UntrustedAnswers, AreAskedForAgainAndTheImageIsWhole) {
+    SessionRig rig(QStringLiteral("K63"));
+    const Bytes image = PatternImage(3000);
+    StartDownload(rig, 3000, 1024);
+    const Bytes request = rig.LastFrame();
+    const int discards = rig.port.discards;
+    const std::size_t sent = rig.port.frames.size();
+    GetParam().fault(rig, Bytes(image.begin(), image.begin() + 1024));
+    EXPECT_EQ(rig.session.State(), SessionState::AwaitingBlock);
+    EXPECT_GT(rig.port.frames.size(), sent);
+    EXPECT_EQ(rig.LastFrame(), request);
+    EXPECT_GT(rig.port.discards, discards);
+    const auto seen = ServeBlocks(rig, image);
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(rig.documents.finished, std::vector{DownloadOutcome::Ok});
+    EXPECT_TRUE(ResultImage(rig) == image);
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, UntrustedAnswers, ::testing::ValuesIn(kUntrustedCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Download, BytesBehindTheHeaderAskForTheStatusAgain) {
+    SessionRig rig(QStringLiteral("590QX"));
+    const ModelInfo& model = *rig.record.Model();
+    const Bytes header = HeaderAnswer(model, 3000);
+    rig.session.OnReadData();
+    const Bytes statusRequest = rig.LastFrame();
+    rig.Deliver(StatusAnswer(static_cast<std::uint8_t>(header.size()), 1024));
+    rig.DeliverChunked(header);
+    ASSERT_EQ(rig.session.State(), SessionState::FirstBlockPending);
+    rig.Deliver({0x00});
+    EXPECT_EQ(rig.session.State(), SessionState::AwaitingStatus);
+    EXPECT_EQ(rig.LastFrame(), statusRequest);
+    EXPECT_EQ(rig.port.frames.size(), 2u);
+}
+
+TEST(Download, BytesWhileIdleAreDropped) {
+    SessionRig rig(QStringLiteral("K63"));
+    rig.Deliver({0xF2, 25, 0x00, 0x04});
+    const Bytes image = PatternImage(3000);
+    StartDownload(rig, 3000, 1024);
+    EXPECT_EQ(ServeBlocks(rig, image).size(), 3u);
     EXPECT_TRUE(ResultImage(rig) == image);
 }
 

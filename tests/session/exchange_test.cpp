@@ -50,6 +50,10 @@ TEST(Exchange, StatusAnswerSplitThreePlusOneIsHandledOnce) {
     rig.Deliver(Bytes(header.begin() + 8, header.end()));
     EXPECT_EQ(rig.session.State(), SessionState::FirstBlockPending);
     EXPECT_EQ(rig.session.ImageSize(), 3000u);
+    // Until the first block request any byte is delivered at once (it would be one too
+    // many); the request asks for the block.
+    EXPECT_EQ(rig.port.chunkSize, 1);
+    rig.clock.Advance(10);
     EXPECT_EQ(rig.port.chunkSize, 1024);
 }
 

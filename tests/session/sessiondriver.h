@@ -50,7 +50,10 @@ inline std::vector<BlockRequestSeen> ServeBlocks(SessionRig& rig, const Bytes& i
         seen.push_back({static_cast<std::uint16_t>((f[2] << 8) | f[3]), f[4], n});
         rig.DeliverChunked(std::span(image).subspan(offset, n));
         offset += n;
-        rig.clock.Advance(10);
+        // The block is stored once the line stayed quiet behind it (longer after a repeat).
+        do
+            rig.clock.Advance(10);
+        while (rig.session.State() == SessionState::StoringBlock);
     }
     return seen;
 }
