@@ -46,11 +46,11 @@ QString PdfText(const QString& pdf) {
 }
 
 // The cells of the table row with the given label: the texts after it, split where the
-// layout leaves two blanks or more.
+// layout leaves two blanks or more (after the label, one may be all that is left).
 QStringList Row(const QString& page, const QString& label) {
     for (const QString& line : page.split(u'\n')) {
         const QString t = line.trimmed();
-        if (t.startsWith(label + QStringLiteral("  ")))
+        if (t.startsWith(label + u' '))
             return t.mid(label.size())
                 .trimmed()
                 .split(QRegularExpression(QStringLiteral("\\s{2,}")), Qt::SkipEmptyParts);
