@@ -7,6 +7,7 @@ add_library(qdl_app STATIC
     mainframe.cpp
     mainframedocs.cpp
     mainframeinstruments.cpp
+    mainframereport.cpp
     progressdlg.cpp
     recentfiles.cpp
     segmentlist.cpp

@@ -121,6 +121,9 @@ void CMainFrame::BuildActions() {
                 if (DataDocument* doc = ActiveDocument())
                     SaveCommand(*doc);
             });
+    connect(AddAction(kCmdExportReport, QStringLiteral("Export &Report..."),
+                      QStringLiteral("Write the active document's report as a PDF\nExport Report")),
+            &QAction::triggered, this, &CMainFrame::OnExportReport);
     connect(AddAction(kCmdPrint, QStringLiteral("&Print...\tCtrl+P"),
                       QStringLiteral("Print the active document\nPrint")),
             &QAction::triggered, this, &CMainFrame::OnPrint);
@@ -251,6 +254,7 @@ void CMainFrame::BuildMenus() {
     m_fileMenuDoc->addAction(Action(kCmdOpenFile));
     m_fileMenuDoc->addAction(Action(kCmdClose));
     m_fileMenuDoc->addAction(Action(kCmdSave));
+    m_fileMenuDoc->addAction(Action(kCmdExportReport));
     m_fileMenuDoc->addSeparator();
     m_fileMenuDoc->addAction(Action(kCmdPrint));
     m_fileMenuDoc->addAction(Action(kCmdPrintPreview));
@@ -450,6 +454,7 @@ void CMainFrame::UpdateCommands() {
     Action(kCmdSettingsContext)->setEnabled(s.settingsContext);
     Action(kCmdSave)->setEnabled(s.save);
     Action(kCmdFileSave)->setEnabled(s.save);
+    Action(kCmdExportReport)->setEnabled(s.save);
     Action(kCmdPrint)->setEnabled(s.print);
     Action(kCmdPrintPreview)->setEnabled(s.print);
     Action(kCmdNewWindow)->setEnabled(s.save);

@@ -110,6 +110,7 @@ private:
     void OnSegmentChosen(int index);
     void OnPrint();
     void OnPrintPreview();
+    void OnExportReport(); // mainframereport.cpp
     void OnHelp();
     void OnAbout();
     void OnCloseCommand();

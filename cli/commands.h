@@ -14,5 +14,6 @@ int RunExport(const QStringList& args);
 int RunFetch(const QStringList& args);
 int RunPrint(const QStringList& args);
 int RunPlot(const QStringList& args);
+int RunReport(const QStringList& args);
 
 } // namespace qdl::cli

@@ -27,6 +27,7 @@ Commands:
   fetch       a 590QX's whole memory with the raw fetch exchange, as FILE.xls
   print       a data file's summary or data list as a PDF (screen size 1920 x 1080)
   plot        the graph of a data file as a PNG, SVG or PDF picture
+  report      a recording's report as a PDF: graph, figures and alarm evaluation
 
 'datalogger-cli COMMAND --help' describes a command's options. --demo on any logger
 command uses emulated loggers of every model instead of hardware; with the environment
@@ -37,7 +38,7 @@ variable DATALOGGER_DEMO_PACING=1 they answer at their models' line speeds.
 // Commands that paint (fonts, QPainter on images and PDFs) need a GUI application; they
 // run headless on the offscreen platform unless the caller chose another.
 bool NeedsGui(int argc, char* argv[]) {
-    static const char* const kPaintingCommands[] = {"print", "plot"};
+    static const char* const kPaintingCommands[] = {"print", "plot", "report"};
     for (int i = 1; i < argc && i < 3; ++i)
         for (const char* name : kPaintingCommands)
             if (qstrcmp(argv[i], name) == 0)
@@ -86,6 +87,8 @@ int RunCommand(QStringList args) {
         return RunPrint(args);
     if (command == u"plot")
         return RunPlot(args);
+    if (command == u"report")
+        return RunReport(args);
     PrintError(QStringLiteral("unknown command '%1' (see datalogger-cli --help)").arg(command));
     return kExitUsage;
 }

@@ -1,6 +1,7 @@
 #include "showjson.h"
 
 #include "alarmlimit.h"
+#include "channelevaluation.h"
 #include "csvexport.h"
 #include "modelcatalogue.h"
 #include "sampleclock.h"
@@ -76,6 +77,20 @@ QJsonObject AlarmJson(const CDataloggerDoc& doc, int c, AlarmEdge edge) {
             {"unit", doc.UnitInUse(c)}};
 }
 
+// The report's figures: the mean kinetic temperature of a temperature channel (null without
+// a reading that counts) and, when an alarm is enabled, the time beyond the limits.
+void AddEvaluation(QJsonObject& channel, const ChannelEvaluation& e) {
+    if (e.temperature)
+        channel["meanKineticTemperature"] =
+            e.meanKinetic ? QJsonValue(*e.meanKinetic) : QJsonValue(QJsonValue::Null);
+    if (e.alarm)
+        channel["alarmEvaluation"] = QJsonObject{
+            {"secondsAboveHigh", static_cast<double>(e.alarm->SecondsAbove())},
+            {"secondsBelowLow", static_cast<double>(e.alarm->SecondsBelow())},
+            {"excursionCount", static_cast<double>(e.alarm->excursions)},
+            {"longestExcursionSeconds", static_cast<double>(e.alarm->LongestSeconds())}};
+}
+
 QJsonObject ChannelJson(const CDataloggerDoc& doc, std::uint32_t s, int c) {
     const ValueText text(doc, c);
     const std::size_t at = CDataloggerDoc::StatIndex(s, c);
@@ -85,15 +100,18 @@ QJsonObject ChannelJson(const CDataloggerDoc& doc, std::uint32_t s, int c) {
                                                                  {"baseValue", QJsonValue::Null},
                                                                  {"state", "invalid"}}
                                                    : Reading(text, doc.m_segAvg[at]);
-    return {{"channel", c},
-            {"name", doc.m_channelName[c]},
-            {"unit", doc.UnitInUse(c)},
-            {"baseUnit", doc.m_unitName[c][0]},
-            {"maximum", Extreme(doc, s, text, doc.m_segMax[at], doc.m_segMaxIndex[at], counted)},
-            {"minimum", Extreme(doc, s, text, doc.m_segMin[at], doc.m_segMinIndex[at], counted)},
-            {"average", average},
-            {"highAlarm", AlarmJson(doc, c, AlarmEdge::High)},
-            {"lowAlarm", AlarmJson(doc, c, AlarmEdge::Low)}};
+    QJsonObject channel{
+        {"channel", c},
+        {"name", doc.m_channelName[c]},
+        {"unit", doc.UnitInUse(c)},
+        {"baseUnit", doc.m_unitName[c][0]},
+        {"maximum", Extreme(doc, s, text, doc.m_segMax[at], doc.m_segMaxIndex[at], counted)},
+        {"minimum", Extreme(doc, s, text, doc.m_segMin[at], doc.m_segMinIndex[at], counted)},
+        {"average", average},
+        {"highAlarm", AlarmJson(doc, c, AlarmEdge::High)},
+        {"lowAlarm", AlarmJson(doc, c, AlarmEdge::Low)}};
+    AddEvaluation(channel, EvaluateChannel(doc, s, c));
+    return channel;
 }
 
 QJsonObject SegmentJson(const CDataloggerDoc& doc, std::uint32_t s) {

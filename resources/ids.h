@@ -81,6 +81,7 @@ inline constexpr int kCmdPrevPane = 57681;
 inline constexpr int kCmdToolBar = 59392;
 inline constexpr int kCmdStatusBar = 59393;
 inline constexpr int kCmdSegmentList = 796;
+inline constexpr int kCmdExportReport = 32801; // File > "Export Report...": the PDF report
 
 // Tool bar placeholders that carry the file list label and the segment list.
 inline constexpr int kToolFileListSlot = 797;

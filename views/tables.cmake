@@ -5,6 +5,7 @@ target_sources(qdl_views PRIVATE
     listpage.cpp
     loglistmodel.cpp
     loglistview.cpp
+    reportpage.cpp
     screensize.cpp
     summarypage.cpp
     summaryview.cpp

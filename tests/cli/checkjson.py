@@ -81,6 +81,24 @@ def check_show(doc):
                 if not isinstance(c[key]["enabled"], bool):
                     fail(f"{cw}.{key}.enabled")
                 integer(c[key]["value"], f"{cw}.{key}.value")
+            temperature = c["unit"] in ("\u00b0C", "\u00b0F", "K")
+            if ("meanKineticTemperature" in c) != temperature:
+                fail(f"{cw}.meanKineticTemperature: only and always for temperature units")
+            if c.get("meanKineticTemperature") is not None:
+                number(c["meanKineticTemperature"], f"{cw}.meanKineticTemperature")
+            enabled = c["highAlarm"]["enabled"] or c["lowAlarm"]["enabled"]
+            if ("alarmEvaluation" in c) != enabled:
+                fail(f"{cw}.alarmEvaluation: only and always with an enabled alarm")
+            if enabled:
+                e = c["alarmEvaluation"]
+                for key in ("secondsAboveHigh", "secondsBelowLow", "excursionCount",
+                            "longestExcursionSeconds"):
+                    integer(e[key], f"{cw}.alarmEvaluation.{key}")
+                if e["longestExcursionSeconds"] > e["secondsAboveHigh"] + e["secondsBelowLow"]:
+                    fail(f"{cw}.alarmEvaluation: longest excursion beyond the total")
+                if (e["excursionCount"] == 0) != (e["longestExcursionSeconds"] == 0) and \
+                        s["intervalSeconds"] != 0:
+                    fail(f"{cw}.alarmEvaluation: excursions without a longest one")
 
 
 def check_list(rows):
