@@ -31,6 +31,7 @@ FileResult SaveDataset(CDataloggerDoc& doc, const QString& basePath);
 FileResult SaveDataFile(CDataloggerDoc& doc, const QString& path);
 // The text export alone, and the CSV export, at exactly this path.
 FileResult SaveTextExport(const CDataloggerDoc& doc, const QString& path);
-FileResult SaveCsvExport(const CDataloggerDoc& doc, const QString& path);
+FileResult SaveCsvExport(const CDataloggerDoc& doc, const QString& path,
+                         bool byteOrderMark = false);
 
 } // namespace qdl
