@@ -121,6 +121,10 @@ void CMainFrame::BuildActions() {
                 if (DataDocument* doc = ActiveDocument())
                     SaveCommand(*doc);
             });
+    connect(AddAction(kCmdExportWorkbook, QStringLiteral("Export &Workbook..."),
+                      QStringLiteral("Export the active document as a spreadsheet workbook (.xlsx)"
+                                     "\nExport Workbook")),
+            &QAction::triggered, this, &CMainFrame::OnExportWorkbook);
     connect(AddAction(kCmdPrint, QStringLiteral("&Print...\tCtrl+P"),
                       QStringLiteral("Print the active document\nPrint")),
             &QAction::triggered, this, &CMainFrame::OnPrint);
@@ -251,6 +255,7 @@ void CMainFrame::BuildMenus() {
     m_fileMenuDoc->addAction(Action(kCmdOpenFile));
     m_fileMenuDoc->addAction(Action(kCmdClose));
     m_fileMenuDoc->addAction(Action(kCmdSave));
+    m_fileMenuDoc->addAction(Action(kCmdExportWorkbook));
     m_fileMenuDoc->addSeparator();
     m_fileMenuDoc->addAction(Action(kCmdPrint));
     m_fileMenuDoc->addAction(Action(kCmdPrintPreview));
@@ -450,6 +455,7 @@ void CMainFrame::UpdateCommands() {
     Action(kCmdSettingsContext)->setEnabled(s.settingsContext);
     Action(kCmdSave)->setEnabled(s.save);
     Action(kCmdFileSave)->setEnabled(s.save);
+    Action(kCmdExportWorkbook)->setEnabled(s.save);
     Action(kCmdPrint)->setEnabled(s.print);
     Action(kCmdPrintPreview)->setEnabled(s.print);
     Action(kCmdNewWindow)->setEnabled(s.save);

@@ -81,6 +81,8 @@ inline constexpr int kCmdPrevPane = 57681;
 inline constexpr int kCmdToolBar = 59392;
 inline constexpr int kCmdStatusBar = 59393;
 inline constexpr int kCmdSegmentList = 796;
+// File > "Export Workbook...": the active document as a spreadsheet workbook.
+inline constexpr int kCmdExportWorkbook = 810;
 
 // Tool bar placeholders that carry the file list label and the segment list.
 inline constexpr int kToolFileListSlot = 797;
