@@ -101,6 +101,9 @@ void WriteSegmentSheets(lxw_workbook* book, const Formats& f, const CDataloggerD
             }
         }
         worksheet_freeze_panes(sheet, 1, 0);
+        // Printed one page wide, the header on every page.
+        worksheet_fit_to_pages(sheet, 1, 0);
+        errors.Check(worksheet_repeat_rows(sheet, 0, 0), what);
         errors.Check(worksheet_autofilter(sheet, 0, 0, rows, lastColumn), what);
 
         // The rows, in order: the library keeps only the current one in memory.

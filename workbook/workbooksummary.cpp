@@ -113,6 +113,7 @@ void WriteSummarySheet(lxw_workbook* book, const Formats& f, const CDataloggerDo
     errors.Check(worksheet_set_column(sheet, kTime, kTime, 20, nullptr), "Summary");
     errors.Check(worksheet_set_column(sheet, kState, kState, 10, nullptr), "Summary");
 
+    worksheet_fit_to_pages(sheet, 1, 0); // printed one page wide
     SummaryWriter w(sheet, f, errors);
     w.Text(kLabel, doc.m_instrumentName + QStringLiteral(" SUMMARY"), f.title);
     w.Next();
