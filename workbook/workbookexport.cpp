@@ -16,6 +16,8 @@ namespace qdl {
 namespace xlsx {
 
 QString Errors::Text() const {
+    if (m_whatOnly)
+        return m_what;
     return m_what + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(m_first));
 }
 

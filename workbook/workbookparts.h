@@ -28,10 +28,12 @@ public:
             m_what = QString::fromUtf8(what);
         }
     }
+    // A failure the library reports only as a missing result: what says it all.
     void Fail(const QString& what) {
         if (m_first == LXW_NO_ERROR) {
             m_first = LXW_ERROR_MEMORY_MALLOC_FAILED;
             m_what = what;
+            m_whatOnly = true;
         }
     }
     bool Ok() const { return m_first == LXW_NO_ERROR; }
@@ -40,6 +42,7 @@ public:
 private:
     lxw_error m_first = LXW_NO_ERROR;
     QString m_what;
+    bool m_whatOnly = false;
 };
 
 // The cell text of a state column for a reading without a number.
