@@ -79,6 +79,10 @@ FileResult SaveTextExport(const CDataloggerDoc& doc, const QString& path) {
     return SaveOne(path, [&](QIODevice& out) { return WriteTextExport(doc, out); });
 }
 
+FileResult SaveCsvExport(const CDataloggerDoc& doc, const QString& path) {
+    return SaveCsvExport(doc, path, false);
+}
+
 FileResult SaveCsvExport(const CDataloggerDoc& doc, const QString& path, bool byteOrderMark) {
     return SaveOne(path, [&](QIODevice& out) {
         return WriteCsvExport(doc, out, std::nullopt, byteOrderMark);
