@@ -124,6 +124,10 @@ void CMainFrame::BuildActions() {
     connect(AddAction(kCmdExportReport, QStringLiteral("Export &Report..."),
                       QStringLiteral("Write the active document's report as a PDF\nExport Report")),
             &QAction::triggered, this, &CMainFrame::OnExportReport);
+    connect(AddAction(kCmdExportWorkbook, QStringLiteral("Export &Workbook..."),
+                      QStringLiteral("Export the active document as a spreadsheet workbook (.xlsx)"
+                                     "\nExport Workbook")),
+            &QAction::triggered, this, &CMainFrame::OnExportWorkbook);
     connect(AddAction(kCmdPrint, QStringLiteral("&Print...\tCtrl+P"),
                       QStringLiteral("Print the active document\nPrint")),
             &QAction::triggered, this, &CMainFrame::OnPrint);
@@ -255,6 +259,7 @@ void CMainFrame::BuildMenus() {
     m_fileMenuDoc->addAction(Action(kCmdClose));
     m_fileMenuDoc->addAction(Action(kCmdSave));
     m_fileMenuDoc->addAction(Action(kCmdExportReport));
+    m_fileMenuDoc->addAction(Action(kCmdExportWorkbook));
     m_fileMenuDoc->addSeparator();
     m_fileMenuDoc->addAction(Action(kCmdPrint));
     m_fileMenuDoc->addAction(Action(kCmdPrintPreview));
@@ -455,6 +460,7 @@ void CMainFrame::UpdateCommands() {
     Action(kCmdSave)->setEnabled(s.save);
     Action(kCmdFileSave)->setEnabled(s.save);
     Action(kCmdExportReport)->setEnabled(s.save);
+    Action(kCmdExportWorkbook)->setEnabled(s.save);
     Action(kCmdPrint)->setEnabled(s.print);
     Action(kCmdPrintPreview)->setEnabled(s.print);
     Action(kCmdNewWindow)->setEnabled(s.save);

@@ -109,6 +109,7 @@ private:
     void OnSubWindowActivated(QMdiSubWindow* window);
     void OnSegmentChosen(int index);
     void OnPrint();
+    void OnExportWorkbook();
     void OnPrintPreview();
     void OnExportReport(); // mainframereport.cpp
     void OnHelp();

@@ -11,6 +11,7 @@
 #include "segmentlist.h"
 #include "tabframe.h"
 #include "userprompts.h"
+#include "workbookexport.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,6 +30,7 @@ namespace {
 
 const QString kDataFileFilter = QStringLiteral("Datalogger Files (*.AsmData)");
 const QString kSaveFilter = QStringLiteral("DataLogger Files(*.AsmData *.xls)");
+const QString kWorkbookFilter = QStringLiteral("Workbooks (*.xlsx)");
 
 QString SaveQuestion(const DataDocument& doc) {
     return QStringLiteral("Do you want to save the ") + doc.Data().m_instrumentName +
@@ -174,6 +176,21 @@ SaveOutcome CMainFrame::FileSave(DataDocument& doc) {
     doc.SetPath(QFileInfo(path).absoluteFilePath());
     m_recent->Add(path);
     return SaveOutcome::Saved;
+}
+
+void CMainFrame::OnExportWorkbook() {
+    DataDocument* doc = ActiveDocument();
+    if (!doc)
+        return;
+    const QString name = DefaultSaveBaseName(doc->Data().m_instrumentName, CurrentLocalTime());
+    const QString path = m_prompts->SaveFileName(name, kWorkbookFilter, QStringLiteral("xlsx"));
+    if (path.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const FileResult result = SaveWorkbook(doc->Data(), path);
+    QApplication::restoreOverrideCursor();
+    if (!result.ok)
+        m_prompts->Message(result.message, MessageIcon::Warning);
 }
 
 bool CMainFrame::AskAndSave(DataDocument& doc) {

@@ -8,6 +8,7 @@
 #include "loggerlink.h"
 #include "outputpath.h"
 #include "savecommand.h"
+#include "workbookexport.h"
 
 #include <QDir>
 #include <unistd.h>
@@ -61,6 +62,12 @@ int RunDownload(const QStringList& args) {
                         "without -o."),
          QStringLiteral("BASE")});
     parser.addOption({QStringLiteral("csv"), QStringLiteral("Also write BASE.csv.")});
+    parser.addOption({QStringLiteral("bom"),
+                      QStringLiteral("With --csv: start BASE.csv with the UTF-8 byte-order "
+                                     "mark.")});
+    parser.addOption({QStringLiteral("xlsx"),
+                      QStringLiteral("Also write BASE.xlsx, a workbook with typed cells and a "
+                                     "chart per segment.")});
     AddQuietOption(parser);
     if (auto code = ParseCommand(parser, args,
                                  QStringLiteral("Downloads a logger's whole memory and saves it.")))
@@ -79,6 +86,10 @@ int RunDownload(const QStringList& args) {
                                  .arg(given + QString::fromUtf16(kDataFileSuffix), *missing));
             return kExitFile;
         }
+    }
+    if (parser.isSet("bom") && !parser.isSet("csv")) {
+        PrintError(QStringLiteral("--bom goes with --csv only"));
+        return kExitUsage;
     }
     const bool quiet = IsQuiet(parser);
     const LoggerCommandStart start = StartLoggerCommand(parser);
@@ -118,12 +129,22 @@ int RunDownload(const QStringList& args) {
     PrintOut(base + QString::fromUtf16(kDataFileSuffix));
     PrintOut(base + QString::fromUtf16(kTextExportSuffix));
     if (parser.isSet("csv")) {
-        const FileResult csv = SaveCsvExport(doc, base + QStringLiteral(".csv"));
+        const FileResult csv =
+            SaveCsvExport(doc, base + QStringLiteral(".csv"), parser.isSet("bom"));
         if (!csv.ok) {
             PrintError(csv.message);
             return kExitFile;
         }
         PrintOut(base + QStringLiteral(".csv"));
+    }
+    if (parser.isSet("xlsx")) {
+        const QString path = base + QString::fromUtf16(kWorkbookSuffix);
+        const FileResult workbook = SaveWorkbook(doc, path);
+        if (!workbook.ok) {
+            PrintError(workbook.message);
+            return kExitFile;
+        }
+        PrintOut(path);
     }
     return kExitOk;
 }

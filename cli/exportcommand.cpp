@@ -7,10 +7,12 @@
 #include "outputpath.h"
 #include "savecommand.h"
 #include "textexport.h"
+#include "workbookexport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -42,6 +44,25 @@ bool SameNativeFile(const QByteArray& a, const QByteArray& b) {
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// The workbook library writes only to a path: a private temporary file, then its bytes.
+FileResult CopyWorkbook(const CDataloggerDoc& doc, QIODevice& out) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.xlsx"));
+    if (!dir.isValid())
+        return FileResult::Failure(FileStatus::IoError, dir.errorString());
+    if (FileResult r = SaveWorkbook(doc, path); !r.ok)
+        return r;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileResult::Failure(FileStatus::IoError, file.errorString());
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(1 << 20);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return FileResult::Failure(FileStatus::IoError, out.errorString());
+    }
+    return FileResult::Success();
+}
+
 } // namespace
 
 int RunExport(const QStringList& args) {
@@ -54,10 +75,14 @@ int RunExport(const QStringList& args) {
                                      "output."),
                       QStringLiteral("OUT")});
     parser.addOption({QStringLiteral("format"),
-                      QStringLiteral("xls (tab-separated UTF-16 text) or csv (UTF-8; an empty "
+                      QStringLiteral("xls (tab-separated UTF-16 text), csv (UTF-8; an empty "
                                      "value with the state overload or invalid where the "
-                                     "program shows OL or ----); any case."),
-                      QStringLiteral("xls|csv"), QStringLiteral("xls")});
+                                     "program shows OL or ----) or xlsx (a workbook with "
+                                     "typed cells and a chart per segment); any case."),
+                      QStringLiteral("xls|csv|xlsx"), QStringLiteral("xls")});
+    parser.addOption(
+        {QStringLiteral("bom"), QStringLiteral("csv: start with the UTF-8 byte-order mark, so "
+                                               "spreadsheet programs read the text as UTF-8.")});
     AddQuietOption(parser);
     AddIgnoredDemoOption(parser);
     if (auto code = ParseCommand(parser, args, QStringLiteral("Exports a data file as text.")))
@@ -67,9 +92,14 @@ int RunExport(const QStringList& args) {
         return kExitUsage;
     }
     const QString format = parser.value("format").toLower();
-    if (format != u"xls" && format != u"csv") {
-        PrintError(
-            QStringLiteral("--format must be xls or csv, not '%1'").arg(parser.value("format")));
+    if (format != u"xls" && format != u"csv" && format != u"xlsx") {
+        PrintError(QStringLiteral("--format must be xls, csv or xlsx, not '%1'")
+                       .arg(parser.value("format")));
+        return kExitUsage;
+    }
+    const bool bom = parser.isSet("bom");
+    if (bom && format != u"csv") {
+        PrintError(QStringLiteral("--bom goes with --format csv only"));
         return kExitUsage;
     }
     const QString path = parser.positionalArguments().first();
@@ -106,8 +136,10 @@ int RunExport(const QStringList& args) {
             PrintError(QStringLiteral("cannot write to standard output"));
             return kExitFile;
         }
-        const FileResult written =
-            format == u"csv" ? WriteCsvExport(doc, stdoutFile) : WriteTextExport(doc, stdoutFile);
+        const FileResult written = format == u"xlsx" ? CopyWorkbook(doc, stdoutFile)
+                                   : format == u"csv"
+                                       ? WriteCsvExport(doc, stdoutFile, std::nullopt, bom)
+                                       : WriteTextExport(doc, stdoutFile);
         if (!written.ok || !stdoutFile.flush()) {
             PrintError(QStringLiteral("cannot write to standard output: ") + written.message);
             return kExitFile;
@@ -117,14 +149,16 @@ int RunExport(const QStringList& args) {
     const bool csv = format == u"csv";
     // A name whose bytes are not valid text is written by its bytes; QString would put
     // replacement characters in their place, and two such names would meet in one file.
+    // The workbook library takes its path as text, so a workbook keeps the text name.
     const FileResult written =
-        QFile::encodeName(out) != nativeOut
+        format == u"xlsx" ? SaveWorkbook(doc, out)
+        : QFile::encodeName(out) != nativeOut
             ? WriteFileAtomically(nativeOut, out,
-                                  [&doc, csv](QIODevice& device) {
-                                      return csv ? WriteCsvExport(doc, device)
+                                  [&doc, csv, bom](QIODevice& device) {
+                                      return csv ? WriteCsvExport(doc, device, std::nullopt, bom)
                                                  : WriteTextExport(doc, device);
                                   })
-        : csv ? SaveCsvExport(doc, out)
+        : csv ? SaveCsvExport(doc, out, bom)
               : SaveTextExport(doc, out);
     if (!written.ok) {
         PrintError(written.message);

@@ -21,10 +21,12 @@ QString CsvField(const QString& text) {
 }
 
 FileResult WriteCsvExport(const CDataloggerDoc& doc, QIODevice& out,
-                          std::optional<std::uint32_t> onlySegment) {
+                          std::optional<std::uint32_t> onlySegment, bool byteOrderMark) {
     if (FileResult check = CheckRecord(doc); !check.ok)
         return check;
     TextSink sink(out, TextSink::Encoding::Utf8);
+    if (byteOrderMark)
+        sink.Ascii("\xEF\xBB\xBF", 3);
     const int channels = doc.ChannelCount();
     QString header = QStringLiteral("Segment,No.,Time");
     for (int c = 0; c < channels; ++c)

@@ -17,9 +17,12 @@ namespace qdl {
 inline constexpr char kStateOverload[] = "overload";
 inline constexpr char kStateInvalid[] = "invalid";
 
-// onlySegment: that segment alone (0-based); every segment without it.
+// onlySegment: that segment alone (0-based); every segment without it. byteOrderMark
+// starts the text with the UTF-8 byte-order mark, by which spreadsheet programs tell UTF-8
+// from their locale's 8-bit encoding.
 FileResult WriteCsvExport(const CDataloggerDoc& doc, QIODevice& out,
-                          std::optional<std::uint32_t> onlySegment = std::nullopt);
+                          std::optional<std::uint32_t> onlySegment = std::nullopt,
+                          bool byteOrderMark = false);
 
 // A field quoted when it holds a comma, a quote or a line break (RFC 4180).
 QString CsvField(const QString& text);

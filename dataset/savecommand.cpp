@@ -80,7 +80,13 @@ FileResult SaveTextExport(const CDataloggerDoc& doc, const QString& path) {
 }
 
 FileResult SaveCsvExport(const CDataloggerDoc& doc, const QString& path) {
-    return SaveOne(path, [&](QIODevice& out) { return WriteCsvExport(doc, out); });
+    return SaveCsvExport(doc, path, false);
+}
+
+FileResult SaveCsvExport(const CDataloggerDoc& doc, const QString& path, bool byteOrderMark) {
+    return SaveOne(path, [&](QIODevice& out) {
+        return WriteCsvExport(doc, out, std::nullopt, byteOrderMark);
+    });
 }
 
 } // namespace qdl

@@ -32,5 +32,7 @@ FileResult SaveDataFile(CDataloggerDoc& doc, const QString& path);
 // The text export alone, and the CSV export, at exactly this path.
 FileResult SaveTextExport(const CDataloggerDoc& doc, const QString& path);
 FileResult SaveCsvExport(const CDataloggerDoc& doc, const QString& path);
+// The CSV export starting with the UTF-8 byte-order mark when byteOrderMark is set.
+FileResult SaveCsvExport(const CDataloggerDoc& doc, const QString& path, bool byteOrderMark);
 
 } // namespace qdl

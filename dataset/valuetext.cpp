@@ -15,7 +15,7 @@ namespace {
 
 // FormatValue's "%.2f".
 char* FixedTwo(double v, char* out, char* last) {
-    return FormatFixed(v, 2, out, last);
+    return FormatFixed(v, kValueDecimals, out, last);
 }
 
 } // namespace

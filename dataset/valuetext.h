@@ -12,6 +12,9 @@
 
 namespace qdl {
 
+// The decimals FormatValue shows every value with ("%.2f").
+inline constexpr int kValueDecimals = 2;
+
 class ValueText {
 public:
     static constexpr std::size_t kMaxLength = 64;

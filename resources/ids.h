@@ -82,6 +82,8 @@ inline constexpr int kCmdToolBar = 59392;
 inline constexpr int kCmdStatusBar = 59393;
 inline constexpr int kCmdSegmentList = 796;
 inline constexpr int kCmdExportReport = 32801; // File > "Export Report...": the PDF report
+// File > "Export Workbook...": the active document as a spreadsheet workbook.
+inline constexpr int kCmdExportWorkbook = 810;
 
 // Tool bar placeholders that carry the file list label and the segment list.
 inline constexpr int kToolFileListSlot = 797;

@@ -54,6 +54,7 @@ private slots:
     void failedSaveWhileClosingKeepsTheOtherDocumentsAsking();
     void paneToggleAfterThePanesOwnCloseButtonShowsIt();
     void saveCommandWritesBothFiles();
+    void exportWorkbookWritesTheActiveDocument();
     void tabSwitchFollowsInEveryWindowOfTheDocument();
     void demoDownloadsThroughTheMainFrame();
     void unplugDuringDownloadEndsIt();
@@ -401,6 +402,29 @@ void MainFrameTest::saveCommandWritesBothFiles() {
     // Cancelled: nothing written, nothing said.
     frame->Action(kCmdSave)->trigger();
     QVERIFY(m_log.messages.isEmpty());
+}
+
+void MainFrameTest::exportWorkbookWritesTheActiveDocument() {
+    auto frame = MakeFrame();
+    QAction* exportWorkbook = frame->Action(kCmdExportWorkbook);
+    QVERIFY(!exportWorkbook->isEnabled()); // no document
+    frame->NewDocument()->Data() = MakeDoc(QStringLiteral("W4_00003"), 2, {{10}});
+    DataDocument* active = frame->NewDocument();
+    active->Data() = MakeDoc(QStringLiteral("K63_00001"), 3, {{5}});
+    QVERIFY(exportWorkbook->isEnabled());
+    const QString path = m_dir->filePath(QStringLiteral("run1.xlsx"));
+    m_log.saveNames << path;
+    exportWorkbook->trigger();
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QVERIFY(bytes.startsWith("PK")); // a zip package
+    QVERIFY(m_log.saveDefaults.back().startsWith(QStringLiteral("K63 ")));
+    // A folder that is not there: said, nothing written.
+    m_log.saveNames << m_dir->filePath(QStringLiteral("missing/run2.xlsx"));
+    exportWorkbook->trigger();
+    QCOMPARE(m_log.messages.size(), 1);
+    QVERIFY(m_log.messages.front().contains(QStringLiteral("run2.xlsx")));
 }
 
 void MainFrameTest::tabSwitchFollowsInEveryWindowOfTheDocument() {
