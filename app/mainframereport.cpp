@@ -30,14 +30,11 @@ void CMainFrame::OnExportReport() {
     ReportOptions options;
     options.madeAt = CurrentLocalTime();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         WriteReportPdf(file, doc->Data(), options) && file.flush() &&
-                         file.error() == QFileDevice::NoError;
+    const FileResult written = SaveReportPdf(path, doc->Data(), options);
     QApplication::restoreOverrideCursor();
-    if (!written) {
-        m_prompts->Message(QStringLiteral("The report could not be written to %1.")
-                               .arg(QDir::toNativeSeparators(path)),
+    if (!written.ok) {
+        m_prompts->Message(QStringLiteral("The report could not be written to %1.\n%2")
+                               .arg(QDir::toNativeSeparators(path), written.message),
                            MessageIcon::Warning);
         return;
     }

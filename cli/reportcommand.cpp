@@ -12,7 +12,7 @@ namespace qdl::cli {
 
 namespace {
 
-const char kDescription[] =
+const char kReportDescription[] =
     "Writes the report of a recording as a PDF (A4 portrait): for every segment (or the one "
     "chosen) a heading, the graph and per channel its maximum, minimum, average of the "
     "readings that count, mean kinetic temperature (temperature channels) and, where an alarm "
@@ -34,7 +34,7 @@ int RunReport(const QStringList& args) {
          QStringLiteral("The activation energy for the mean kinetic temperature, in kJ/mol "
                         "(default 83.144, that is dH/R = 10000 K)."),
          QStringLiteral("KJ_PER_MOL")});
-    if (auto code = ParseCommand(parser, args, QString::fromLatin1(kDescription)))
+    if (auto code = ParseCommand(parser, args, QString::fromLatin1(kReportDescription)))
         return *code;
     if (parser.positionalArguments().size() != 1) {
         PrintError(QStringLiteral("report needs exactly one data file"));
@@ -70,10 +70,8 @@ int RunReport(const QStringList& args) {
         return kExitUsage;
     options.madeAt = CurrentLocalTime();
 
-    QFile file(out);
-    if (!file.open(QIODevice::WriteOnly) || !WriteReportPdf(file, doc, options) || !file.flush() ||
-        file.error() != QFileDevice::NoError) {
-        PrintError(QStringLiteral("%1: cannot be written").arg(out));
+    if (const FileResult written = SaveReportPdf(out, doc, options); !written.ok) {
+        PrintError(written.message);
         return kExitFile;
     }
     return kExitOk;

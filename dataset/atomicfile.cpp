@@ -1,5 +1,7 @@
 #include "atomicfile.h"
 
+#include "systemtext.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -32,8 +34,7 @@ FileResult AtomicFile::Write(const QByteArray& bytes) {
     errno = 0;
     if (m_file.write(bytes) != bytes.size() || m_file.error() != QFileDevice::NoError) {
         const int code = errno;
-        const QString reason =
-            code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : m_file.errorString();
+        const QString reason = code != 0 ? SystemText(code) : m_file.errorString();
         m_file.cancelWriting();
         return Failure(reason);
     }
@@ -47,14 +48,13 @@ FileResult AtomicFile::Finish() {
     if (!m_file.flush() || m_file.error() != QFileDevice::NoError) {
         // Qt's own text for a failed flush is often "Unknown error"; the system's says why.
         const int code = errno;
-        const QString reason =
-            code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : m_file.errorString();
+        const QString reason = code != 0 ? SystemText(code) : m_file.errorString();
         m_file.cancelWriting();
         return Failure(reason);
     }
     if (::fsync(m_file.handle()) != 0 && errno != EINVAL && errno != EROFS) {
         // EINVAL/EROFS: the file system cannot sync; anything else means lost data.
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        const QString reason = SystemText(errno);
         m_file.cancelWriting();
         return Failure(reason);
     }

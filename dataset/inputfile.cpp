@@ -1,5 +1,7 @@
 #include "inputfile.h"
 
+#include "systemtext.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -10,14 +12,6 @@
 #include <unistd.h>
 
 namespace qdl {
-namespace {
-
-QString SystemText(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
-} // namespace
-
 InputFile::~InputFile() {
     if (m_fd >= 0)
         ::close(m_fd);

@@ -1,5 +1,7 @@
 #include "nativeatomicfile.h"
 
+#include "systemtext.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -10,13 +12,6 @@
 #include <unistd.h>
 
 namespace qdl {
-namespace {
-
-QString SystemText(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
-} // namespace
 
 FileResult WriteFileAtomically(const QByteArray& nativePath, const QString& shownPath,
                                const std::function<FileResult(QIODevice&)>& write) {

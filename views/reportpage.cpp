@@ -1,10 +1,12 @@
 #include "reportpage.h"
 
+#include "atomicfile.h"
 #include "channelevaluation.h"
 #include "graphpainter.h"
 #include "graphstate.h"
 #include "reporttexts.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QIODevice>
@@ -385,6 +387,22 @@ bool WriteReportPdf(QIODevice& out, CDataloggerDoc& doc, const ReportOptions& op
     pdf.setTitle(doc.m_instrumentName + QStringLiteral(" REPORT"));
     pdf.setCreator(QStringLiteral("Quorvane Datalogger"));
     return PaintReport(pdf, doc, options);
+}
+
+FileResult SaveReportPdf(const QString& path, CDataloggerDoc& doc, const ReportOptions& options) {
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    if (!WriteReportPdf(pdf, doc, options))
+        return FileResult::Failure(
+            FileStatus::IoError,
+            QStringLiteral("Cannot write \"%1\": the report could not be drawn").arg(path));
+    AtomicFile file(path);
+    FileResult written = file.Open();
+    if (written.ok)
+        written = file.Write(pdf.data());
+    if (written.ok)
+        written = file.Commit();
+    return written;
 }
 
 } // namespace qdl

@@ -4,6 +4,7 @@
 // text stays text in a PDF.
 #pragma once
 
+#include "datafile.h"
 #include "dataloggerdoc.h"
 #include "localtime.h"
 
@@ -27,5 +28,10 @@ bool PaintReport(QPagedPaintDevice& device, CDataloggerDoc& doc, const ReportOpt
 
 // The report as an A4 portrait PDF written to out.
 bool WriteReportPdf(QIODevice& out, CDataloggerDoc& doc, const ReportOptions& options);
+
+// The report saved at path: made in memory (the PDF writer ignores short writes), then
+// written beside the target and renamed over it once complete and on disk, so a full disk
+// leaves an older file as it was. The failure carries the system's reason.
+FileResult SaveReportPdf(const QString& path, CDataloggerDoc& doc, const ReportOptions& options);
 
 } // namespace qdl

@@ -1,5 +1,7 @@
 #include "stagedpath.h"
 
+#include "systemtext.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -11,14 +13,6 @@
 #include <unistd.h>
 
 namespace qdl {
-
-namespace {
-
-QString SystemError(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
-} // namespace
 
 StagedPath::~StagedPath() {
     Discard();
@@ -46,7 +40,7 @@ FileResult StagedPath::Create() {
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return Failure(SystemError(errno));
+            return Failure(SystemText(errno));
         }
         if (replaces && S_ISREG(existing.st_mode))
             ::fchmod(fd, existing.st_mode & 07777);
@@ -62,16 +56,16 @@ FileResult StagedPath::Commit() {
         return Failure(QStringLiteral("nothing written"));
     const int fd = ::open(m_temp.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return Failure(SystemError(errno));
+        return Failure(SystemText(errno));
     // EINVAL/EROFS: the file system cannot sync; anything else means lost data.
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
         const int code = errno;
         ::close(fd);
-        return Failure(SystemError(code));
+        return Failure(SystemText(code));
     }
     ::close(fd);
     if (std::rename(m_temp.constData(), QFile::encodeName(m_target).constData()) != 0)
-        return Failure(SystemError(errno));
+        return Failure(SystemText(errno));
     m_temp.clear();
     return FileResult::Success();
 }

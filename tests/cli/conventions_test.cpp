@@ -4,6 +4,7 @@
 // Python's json module reads with numbers where numbers belong.
 #include "clicheck.h"
 #include "exitcodes.h"
+#include "filecontents.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,11 +17,6 @@ namespace qdl::testing {
 namespace {
 
 using namespace qdl::cli;
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TEST_F(CliCase, VersionOfBothPrograms) {
     const CliRun cliVersion = Run({"--version"});
@@ -54,7 +50,7 @@ TEST_F(CliCase, ExportNeverOverwritesItsDataFile) {
     ASSERT_EQ(
         Run({"--demo", "download", "--instrument", "K63_00001", "-o", cli.Path("A")}).exitCode,
         kExitOk);
-    const QByteArray before = ReadAll(data);
+    const QByteArray before = Contents(data);
     ASSERT_FALSE(before.isEmpty());
     ASSERT_TRUE(QFile::link(data, cli.Path("link.AsmData")));
     ASSERT_TRUE(QFile::link(data, cli.Path("link.csv")));
@@ -64,7 +60,7 @@ TEST_F(CliCase, ExportNeverOverwritesItsDataFile) {
     ASSERT_TRUE(QFile::link(cli.Path("."), cli.Path("here")));
     // A data file named like its CSV export: the default output is the file itself.
     ASSERT_TRUE(QFile::copy(data, cli.Path("B.csv")));
-    const QByteArray csvNamed = ReadAll(cli.Path("B.csv"));
+    const QByteArray csvNamed = Contents(cli.Path("B.csv"));
     const QStringList files = cli.Files();
 
     const struct {
@@ -89,13 +85,13 @@ TEST_F(CliCase, ExportNeverOverwritesItsDataFile) {
         const CliRun r = Run(args);
         EXPECT_EQ(r.exitCode, kExitUsage) << DescribeRun(r);
         EXPECT_TRUE(r.err.contains("the export would overwrite it")) << DescribeRun(r);
-        EXPECT_EQ(ReadAll(data), before);
-        EXPECT_EQ(ReadAll(cli.Path("B.csv")), csvNamed);
+        EXPECT_EQ(Contents(data), before);
+        EXPECT_EQ(Contents(cli.Path("B.csv")), csvNamed);
         EXPECT_EQ(cli.Files(), files);
     }
     // Another name beside it is fine.
     EXPECT_EQ(Run({"export", "-o", "B.xls", data}).exitCode, kExitOk);
-    EXPECT_EQ(ReadAll(data), before);
+    EXPECT_EQ(Contents(data), before);
 }
 
 TEST_F(CliCase, OutputFolders) {
@@ -147,7 +143,7 @@ TEST_F(CliCase, ExportToStandardOutputAndQuietRuns) {
     ASSERT_EQ(file.exitCode, kExitOk) << DescribeRun(file);
     const CliRun piped = Run({"export", "--format", "CSV", "-o", "-", base + ".AsmData"});
     ASSERT_EQ(piped.exitCode, kExitOk) << DescribeRun(piped);
-    EXPECT_EQ(piped.out.toUtf8(), ReadAll(cli.Path("w2.csv")));
+    EXPECT_EQ(piped.out.toUtf8(), Contents(cli.Path("w2.csv")));
     // The same rows as show --samples prints.
     EXPECT_EQ(Run({"show", "--demo", "--samples", base + ".AsmData"}).out, piped.out);
 }
@@ -316,7 +312,7 @@ TEST_F(CliCase, RememberedValuesThatDoNotFitAreRefusedToo) {
             EXPECT_EQ(r.exitCode, kExitUsage) << DescribeRun(r);
             EXPECT_EQ(r.err.trimmed(), QString::fromUtf8(c.message)) << DescribeRun(r);
             EXPECT_TRUE(r.out.isEmpty()) << DescribeRun(r);
-            EXPECT_EQ(ReadAll(ini), c.remembered);
+            EXPECT_EQ(Contents(ini), c.remembered);
         }
     }
 }

@@ -2,6 +2,7 @@
 // (any case, beside the data file, to standard output), download --xlsx, --bom, and the
 // options refused where they do not apply.
 #include "clicheck.h"
+#include "filecontents.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -11,11 +12,6 @@ namespace {
 
 class WorkbookCli : public CliCase {};
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST_F(WorkbookCli, DownloadAndExportWriteWorkbooksAndMarkedCsv) {
     const QString base = cli.Path("w4");
     const CliRun r = Run({"--demo", "download", "--instrument", "W4_00003", "-o", base, "--csv",
@@ -23,10 +19,10 @@ TEST_F(WorkbookCli, DownloadAndExportWriteWorkbooksAndMarkedCsv) {
     ASSERT_EQ(r.exitCode, 0) << DescribeRun(r);
     EXPECT_EQ(r.out.split(u'\n', Qt::SkipEmptyParts),
               QStringList({base + ".AsmData", base + ".xls", base + ".csv", base + ".xlsx"}));
-    EXPECT_TRUE(ReadAll(base + ".csv")
+    EXPECT_TRUE(Contents(base + ".csv")
                     .startsWith("\xEF\xBB\xBF"
                                 "Segment,No.,Time,"));
-    EXPECT_TRUE(ReadAll(base + ".xlsx").startsWith("PK"));
+    EXPECT_TRUE(Contents(base + ".xlsx").startsWith("PK"));
 
     const CliRun exported = Run({"export", "--format", "XLSX", base + ".AsmData"});
     ASSERT_EQ(exported.exitCode, 0) << DescribeRun(exported);
@@ -36,7 +32,7 @@ TEST_F(WorkbookCli, DownloadAndExportWriteWorkbooksAndMarkedCsv) {
     const CliRun csv =
         Run({"export", "--format", "csv", "-o", cli.Path("plain.csv"), base + ".AsmData"});
     ASSERT_EQ(csv.exitCode, 0) << DescribeRun(csv);
-    EXPECT_TRUE(ReadAll(cli.Path("plain.csv")).startsWith("Segment,")); // no mark unasked
+    EXPECT_TRUE(Contents(cli.Path("plain.csv")).startsWith("Segment,")); // no mark unasked
 }
 
 TEST_F(WorkbookCli, OptionsWhereTheyDoNotApplyAreRefused) {

@@ -10,9 +10,10 @@ namespace qdl::testing {
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr auto kDownloadLimit = 120s;
 using sim::AnswerFault;
 
-constexpr auto kLimit = 120s;
 // Small blocks keep a block's repeat interval (2 ms per byte) short.
 constexpr std::uint16_t kBlockSize = 256;
 
@@ -28,7 +29,7 @@ void PrintTo(const LineCase& c, std::ostream* os) {
     *os << c.model << " fault " << static_cast<int>(c.fault) << " at " << static_cast<int>(c.where);
 }
 
-sim::LoggerConfig ConfigFor(const char* model) {
+sim::LoggerConfig LineConfigFor(const char* model) {
     sim::LoggerConfig c;
     c.modelCode = QString::fromLatin1(model);
     c.serialNumber = QStringLiteral("LINE1");
@@ -58,9 +59,10 @@ class LineFaults : public ::testing::TestWithParam<LineCase> {};
 TEST_P(LineFaults, DownloadGivesTheMemoryOrNothing) {
     const LineCase& c = GetParam();
     E2eRig rig;
-    ASSERT_EQ(rig.Start(ConfigFor(c.model)), QString());
+    ASSERT_EQ(rig.Start(LineConfigFor(c.model)), QString());
     // A clean download first: what the memory reads as.
-    ASSERT_EQ(rig.Download(kLimit), DownloadOutcome::Ok) << rig.session.LastMessage().toStdString();
+    ASSERT_EQ(rig.Download(kDownloadLimit), DownloadOutcome::Ok)
+        << rig.session.LastMessage().toStdString();
     ASSERT_NE(rig.documents.LastImage(), nullptr);
     const std::vector<std::uint8_t> memory = rig.documents.LastImage()->image;
     const int blocks = static_cast<int>((memory.size() + kBlockSize - 1) / kBlockSize);
@@ -71,7 +73,7 @@ TEST_P(LineFaults, DownloadGivesTheMemoryOrNothing) {
         e.Faults().SetLateBy(c.where == Where::Status ? 3072ms : 768ms);
         e.Faults().FaultAnswer(FrameAt(c.where, blocks), c.fault);
     });
-    const auto outcome = rig.Download(kLimit);
+    const auto outcome = rig.Download(kDownloadLimit);
     ASSERT_TRUE(outcome.has_value()) << "the download did not end";
     // Each of these faults is survivable with repeats.
     ASSERT_EQ(*outcome, DownloadOutcome::Ok) << rig.session.LastMessage().toStdString();
@@ -79,7 +81,8 @@ TEST_P(LineFaults, DownloadGivesTheMemoryOrNothing) {
     EXPECT_TRUE(rig.documents.LastImage()->image == memory) << "the image differs";
 
     // Whatever the fault left on the line does not reach the next download.
-    ASSERT_EQ(rig.Download(kLimit), DownloadOutcome::Ok) << rig.session.LastMessage().toStdString();
+    ASSERT_EQ(rig.Download(kDownloadLimit), DownloadOutcome::Ok)
+        << rig.session.LastMessage().toStdString();
     EXPECT_TRUE(rig.documents.LastImage()->image == memory) << "the next image differs";
 }
 

@@ -478,6 +478,16 @@ const PictureCase kPictureCases[] = {
      ChildSetup::None,
      "/dev/full",
      "not a regular file"},
+    {"ReportOnFullDisk",
+     {"report", "-o", "OUT"},
+     ChildSetup::FileSizeLimit,
+     "x.pdf",
+     "File too large"},
+    {"ReportToDevFull",
+     {"report", "-o", "OUT"},
+     ChildSetup::None,
+     "/dev/full",
+     "not a regular file"},
 };
 
 class PictureTargets : public ::testing::TestWithParam<PictureCase> {};
