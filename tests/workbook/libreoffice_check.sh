@@ -18,7 +18,8 @@ sheet="$dir/demo-Segment 1.csv"
 [ -f "$sheet" ] || { echo "no CSV of the sheet Segment 1: $(ls "$dir")"; exit 1; }
 head -n 3 "$sheet"
 # Row 2: 1, a date, then numbers with two decimals (or empty with a state).
-sed -n 2p "$sheet" | grep -Eq '^1,[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2},(-?[0-9]+\.[0-9]{2}|,?[a-z]*)' ||
+row2=$(sed -n 2p "$sheet")
+grep -Eq '^1,[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2},(-?[0-9]+\.[0-9]{2}|,?[a-z]*)' <<<"$row2" ||
     { echo "row 2 does not read as a number, a date and values"; exit 1; }
 grep -q 'Sampling rate:,[0-9]' "$dir/demo-Summary.csv" || { echo "the summary's numbers are not numbers"; exit 1; }
 echo "LibreOffice read the workbook"
