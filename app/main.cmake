@@ -8,6 +8,7 @@ add_library(qdl_app STATIC
     mainframedocs.cpp
     mainframeinstruments.cpp
     progressdlg.cpp
+    quitsignals.cpp
     recentfiles.cpp
     segmentlist.cpp
     tablayout.cpp
