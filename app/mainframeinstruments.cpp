@@ -226,6 +226,9 @@ void CMainFrame::DownloadEnded(const DownloadResult& result) {
             QStringLiteral("The datalogger was removed during the download; nothing was kept.");
         statusBar()->showMessage(text);
         m_prompts->Message(text, MessageIcon::Warning);
+        // Again once the box is gone: the pointer leaving a tool button as the box came
+        // up cleared the status bar.
+        statusBar()->showMessage(text);
         return;
     }
     if (result.outcome != DownloadOutcome::Ok || !result.image)
