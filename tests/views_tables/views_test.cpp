@@ -308,11 +308,12 @@ TEST_F(LongSegmentList, CopyPutsTheSelectedRowsWithTheHeaderOnTheClipboard) {
     ASSERT_EQ(lines.size(), 6) << clipboard->text().toStdString();
     EXPECT_EQ(lines[0],
               QStringLiteral("No.\tTime\tT1(\u00B0C)\tT2(\u00B0C)\tT3(\u00B0C)\tT4(\u00B0C)"));
+    // The cells as the list shows them, the time without its leading blank.
     for (int i = 0; i < 4; ++i) {
         const int number = i < 3 ? 30003 + i : 30009;
         QStringList expected;
         for (int c = 0; c < 6; ++c)
-            expected << ListCells(doc, 1).Text(static_cast<std::uint32_t>(number - 1), c);
+            expected << ListCells(doc, 1).Text(static_cast<std::uint32_t>(number - 1), c).trimmed();
         EXPECT_EQ(lines[i + 1], expected.join(u'\t')) << number;
     }
     EXPECT_EQ(lines[5], QString());
