@@ -1,6 +1,7 @@
 #include "listcells.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace qdl {
 
@@ -47,6 +48,27 @@ QString ListCells::Text(std::uint32_t row, int column) const {
         return {};
     const std::size_t n = m_values[c].Format(m_doc.m_values[at], text);
     return QString::fromLatin1(text, static_cast<qsizetype>(n));
+}
+
+void ListCells::AppendRow(std::uint32_t row, QByteArray& out) const {
+    if (row >= m_rows)
+        return;
+    char text[ValueText::kMaxLength + 32];
+    const auto number = std::to_chars(text, text + sizeof text, row + 1);
+    out.append(text, static_cast<qsizetype>(number.ptr - text));
+    out.append('\t');
+    const std::size_t n = WriteTimeText(m_clock.At(row), m_dateFormat, text);
+    std::size_t from = 0;
+    while (from < n && text[from] == ' ')
+        ++from;
+    out.append(text + from, static_cast<qsizetype>(n - from));
+    const std::size_t stride = static_cast<std::size_t>(std::max(m_doc.ChannelCount(), 1));
+    for (int c = 0; c < m_channels; ++c) {
+        out.append('\t');
+        const std::size_t at = static_cast<std::size_t>(m_first + row) * stride + c;
+        if (at < m_doc.m_values.size())
+            out.append(text, static_cast<qsizetype>(m_values[c].Format(m_doc.m_values[at], text)));
+    }
 }
 
 } // namespace qdl

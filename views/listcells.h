@@ -7,6 +7,7 @@
 #include "sampleclock.h"
 #include "valuetext.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -26,6 +27,9 @@ public:
     int ColumnCount() const { return 2 + m_channels; }
     // Column 0 the number within the segment, 1 the time, 2 + c channel c in its unit in use.
     QString Text(std::uint32_t row, int column) const;
+    // The row's cells as Text gives them, separated by tabs and without the time's leading
+    // blank, appended to out (ASCII). For copying many rows without a QString per cell.
+    void AppendRow(std::uint32_t row, QByteArray& out) const;
 
 private:
     const CDataloggerDoc& m_doc;
