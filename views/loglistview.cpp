@@ -307,19 +307,21 @@ QString CLOGListView::SelectedRowsText() const {
     for (const QString& h : m_model->Headers())
         headers << h.trimmed();
     const int rows = m_model->TotalRows();
-    // Built as ASCII bytes and turned into text once: a million rows in well under a
-    // second.
-    QByteArray body;
-    qsizetype expected = 0;
+    QString text = headers.join(u'\t') + u'\n';
+    // One text grown in place, each row written as ASCII first: building and copying
+    // tens of megabytes costs more than formatting the rows.
+    qsizetype expected = text.size();
     for (const RowSpan& span : spans)
         expected += static_cast<qsizetype>(span.last - span.first + 1) * cells->ColumnCount() * 12;
-    body.reserve(expected);
+    text.reserve(expected);
+    char line[ListCells::kRowTextMax + 1];
     for (const RowSpan& span : spans)
         for (int row = std::max(span.first, 0); row <= std::min(span.last, rows - 1); ++row) {
-            cells->AppendRow(static_cast<std::uint32_t>(row), body);
-            body.append('\n');
+            std::size_t n = cells->WriteRow(static_cast<std::uint32_t>(row), line);
+            line[n++] = '\n';
+            text.append(QLatin1StringView(line, static_cast<qsizetype>(n)));
         }
-    return headers.join(u'\t') + u'\n' + QString::fromLatin1(body);
+    return text;
 }
 
 void CLOGListView::CopySelectedRows() {
