@@ -3,6 +3,7 @@
 #include "demologgers.h"
 #include "mainframe.h"
 #include "pictures.h"
+#include "quitsignals.h"
 #include "sysfsscan.h"
 
 #include <QApplication>
@@ -22,6 +23,10 @@ int main(int argc, char* argv[]) {
     // Wayland desktops match the window to its menu entry (and icon) by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.quorvane.Datalogger"));
     QApplication::setWindowIcon(qdl::PictureIcon(QStringLiteral("datalogger")));
+    // A logout or a closed terminal asks no question: the loop ends and everything below
+    // is cleaned up, the demo loggers' folders with it. Set before anything needs cleaning;
+    // a signal before the loop runs ends it as soon as it starts.
+    const qdl::QuitOnSignals quitOnSignals([] { QCoreApplication::quit(); });
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Quorvane Datalogger"));

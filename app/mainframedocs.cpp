@@ -37,6 +37,23 @@ QString SaveQuestion(const DataDocument& doc) {
            QStringLiteral(" data before closing?");
 }
 
+// The question before the save command replaces files of an earlier save; empty when
+// neither file exists.
+QString ReplaceQuestion(const QString& base) {
+    QStringList existing;
+    for (const char16_t* suffix : {kDataFileSuffix, kTextExportSuffix}) {
+        const QFileInfo file(base + QString::fromUtf16(suffix));
+        if (file.exists())
+            existing << file.fileName();
+    }
+    if (existing.isEmpty())
+        return {};
+    if (existing.size() == 1)
+        return existing.front() + QStringLiteral(" already exists.\nDo you want to replace it?");
+    return existing.join(QStringLiteral(" and ")) +
+           QStringLiteral(" already exist.\nDo you want to replace them?");
+}
+
 } // namespace
 
 DataDocument* CMainFrame::ActiveDocument() const {
@@ -145,10 +162,19 @@ void CMainFrame::OnOpenCommand() {
 }
 
 SaveOutcome CMainFrame::SaveCommand(DataDocument& doc) {
-    const QString name = DefaultSaveBaseName(doc.Data().m_instrumentName, CurrentLocalTime());
-    const QString base = m_prompts->SaveFileName(name, kSaveFilter, QString());
-    if (base.isEmpty())
-        return SaveOutcome::Cancelled;
+    QString name = DefaultSaveBaseName(doc.Data().m_instrumentName, CurrentLocalTime());
+    QString base;
+    for (;;) {
+        base = m_prompts->SaveFileName(name, kSaveFilter, QString());
+        if (base.isEmpty())
+            return SaveOutcome::Cancelled;
+        // The dialog only knows the typed name, not the two files made from it: an earlier
+        // recording under the same name is replaced only when the user says so.
+        const QString question = ReplaceQuestion(base);
+        if (question.isEmpty() || m_prompts->AskYesNo(question))
+            break;
+        name = base; // No: back to the dialog with the name as typed
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const FileResult result = SaveDataset(doc.Data(), base);
     QApplication::restoreOverrideCursor();
@@ -198,8 +224,9 @@ bool CMainFrame::AskAndSave(DataDocument& doc) {
         return true;
     if (!m_prompts->AskYesNo(SaveQuestion(doc)))
         return true;
-    // A save that failed keeps the document open, so the data is not lost with it.
-    return SaveCommand(doc) != SaveOutcome::Failed;
+    // A save that failed or was cancelled keeps the document open, so the data is not
+    // lost with it.
+    return SaveCommand(doc) == SaveOutcome::Saved;
 }
 
 bool CMainFrame::MayCloseFrame(CTabFrame* frame) {

@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <memory>
 
@@ -180,9 +181,12 @@ void CMainFrame::OnSettings() {
     if (!record || m_session->IsDownloading())
         return;
 #ifdef QDL_HAS_SETTINGS_DIALOG
-    ExecSettingsDialog(this, *record, [this](std::span<const std::uint8_t> frame) {
-        m_session->SendSettings(frame);
-    });
+    // The logger may be unplugged while the dialog is open; then OK must write nothing.
+    const QString openName = m_discovery->Table().OpenName();
+    ExecSettingsDialog(
+        this, *record,
+        [this](std::span<const std::uint8_t> frame) { m_session->SendSettings(frame); },
+        [this, openName] { return m_discovery->Table().OpenName() == openName; });
 #endif
 }
 
@@ -216,6 +220,17 @@ void CMainFrame::ShowMessage(const QString& text, MessageIcon icon) {
 
 void CMainFrame::DownloadEnded(const DownloadResult& result) {
     UpdateCommands();
+    if (result.outcome == DownloadOutcome::Unplugged) {
+        // The progress window is gone and no data window comes: say why.
+        const QString text =
+            QStringLiteral("The datalogger was removed during the download; nothing was kept.");
+        statusBar()->showMessage(text);
+        m_prompts->Message(text, MessageIcon::Warning);
+        // Again once the box is gone: the pointer leaving a tool button as the box came
+        // up cleared the status bar.
+        statusBar()->showMessage(text);
+        return;
+    }
     if (result.outcome != DownloadOutcome::Ok || !result.image)
         return;
     if (CDataloggerDoc* target = m_target.RefillTarget(*result.image)) {

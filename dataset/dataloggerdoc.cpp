@@ -3,10 +3,13 @@
 #include "modelcatalogue.h"
 #include "numbertext.h"
 #include "valuemarker.h"
+#include "valuetext.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 
 namespace qdl {
 
@@ -107,6 +110,38 @@ QString CDataloggerDoc::FormatValue(double value, QStringView unit) const {
     return text;
 }
 
+namespace {
+
+// The lowest and highest reading of channel c in segment s, in the unit in use. Readings
+// shown "OL" are no measurement: an overload would squeeze the rest of the curve into a
+// flat line, so they stay out (the graph draws them at its edge). Lowest above highest
+// when the channel has no reading to range over.
+std::pair<double, double> AxisExtremes(const CDataloggerDoc& doc, std::size_t s, int c) {
+    const std::size_t at = CDataloggerDoc::StatIndex(s, c);
+    const QString& unit = doc.UnitInUse(c);
+    const ValueText text(doc, c);
+    if (!text.IsOverload(doc.m_segMax[at]))
+        return {doc.ConvertUnit(doc.m_segMin[at], unit), doc.ConvertUnit(doc.m_segMax[at], unit)};
+    const auto stride = static_cast<std::size_t>(std::max(doc.ChannelCount(), 1));
+    const auto segment = static_cast<std::uint32_t>(s);
+    const std::uint64_t end =
+        std::min<std::uint64_t>(doc.SegmentEnd(segment), doc.m_values.size() / stride);
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    for (std::uint64_t i = doc.SegmentFirst(segment); i < end; ++i) {
+        const double v = doc.m_values[static_cast<std::size_t>(i) * stride + c];
+        if (text.IsOverload(v) || std::isnan(v))
+            continue;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    if (lo > hi)
+        return {lo, hi};
+    return {doc.ConvertUnit(lo, unit), doc.ConvertUnit(hi, unit)};
+}
+
+} // namespace
+
 void CDataloggerDoc::ComputeAxisRanges() {
     const int channels = std::min(ChannelCount(), kRecordChannels);
     const std::size_t s = CurrentSegment();
@@ -124,11 +159,11 @@ void CDataloggerDoc::ComputeAxisRanges() {
             ++onAxis0;
 
     auto range = [&](int from, int to, int axis) {
-        double hi = ConvertUnit(m_segMax[StatIndex(s, from)], UnitInUse(from));
-        double lo = ConvertUnit(m_segMin[StatIndex(s, from)], UnitInUse(from));
+        auto [lo, hi] = AxisExtremes(*this, s, from);
         for (int c = from + 1; c < to; ++c) {
-            hi = std::max(hi, ConvertUnit(m_segMax[StatIndex(s, c)], UnitInUse(c)));
-            lo = std::min(lo, ConvertUnit(m_segMin[StatIndex(s, c)], UnitInUse(c)));
+            const auto [clo, chi] = AxisExtremes(*this, s, c);
+            hi = std::max(hi, chi);
+            lo = std::min(lo, clo);
         }
         if (lo <= hi) {
             double margin = hi == lo ? std::fabs(lo / 3) : (hi - lo) / 3;

@@ -5,10 +5,12 @@
 #include "fetchexport.h"
 #include "ids.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -42,6 +44,9 @@ CFetchbenchDlg::CFetchbenchDlg(QWidget* parent)
     };
     m_chooseFile = [this](const QString& proposed) { return ChooseFileWithDialog(proposed); };
     m_link.SetEndedHandler([this] { m_session.OnPortEnded(); });
+    m_ask = [this](const QString& text) {
+        return QMessageBox::question(this, windowTitle(), text) == QMessageBox::Yes;
+    };
     BuildControls();
 }
 
@@ -175,9 +180,30 @@ void CFetchbenchDlg::OnExport() {
     if (path.isEmpty())
         return;
     const ExportResult result = WriteExport(m_model->List(), m_session.RecordCount(), path);
-    if (!result.ok)
+    if (!result.ok) {
         m_showMessage(QStringLiteral("can't create file!"),
                       path + QStringLiteral(": ") + result.message);
+        return;
+    }
+    m_unexported = false;
+}
+
+void CFetchbenchDlg::keyPressEvent(QKeyEvent* event) {
+    // The window is the whole program: a stray Escape must not end it and drop a fetch.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CFetchbenchDlg::closeEvent(QCloseEvent* event) {
+    if (m_unexported && !m_ask(QStringLiteral("The fetched data has not been exported.\n"
+                                              "Close Fetchbench and discard it?"))) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void CFetchbenchDlg::ShowAbout() {
@@ -213,7 +239,10 @@ void CFetchbenchDlg::SetProgress(int position) {
 }
 
 void CFetchbenchDlg::ListBuilt(FetchBatch batch, FetchEnd end) {
+    const int before = m_model->rowCount();
     m_model->Prepend(std::move(batch));
+    if (m_model->rowCount() != before)
+        m_unexported = true;
     // A logger that fell silent leaves the list as it is, without a word; these two say
     // why the list stayed short.
     if (end == FetchEnd::BadHeader)

@@ -24,12 +24,15 @@ public:
     using MessageHandler = std::function<void(const QString& text, const QString& details)>;
     // Asks for the export's file name, proposing one; empty when cancelled.
     using FileChooser = std::function<QString(const QString& proposed)>;
+    // A question with Yes and No; true for Yes.
+    using QuestionHandler = std::function<bool(const QString& text)>;
 
     explicit CFetchbenchDlg(QWidget* parent = nullptr);
     ~CFetchbenchDlg() override;
 
     void SetMessageHandler(MessageHandler handler) { m_showMessage = std::move(handler); }
     void SetFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    void SetQuestionHandler(QuestionHandler handler) { m_ask = std::move(handler); }
     void SetClock(FetchSession::Clock now);
 
     void OnOpen();
@@ -39,6 +42,12 @@ public:
 
     FetchSession& Session() { return m_session; }
     FetchListModel& Model() { return *m_model; }
+    // Rows fetched since the last export (or since the start) that no export holds.
+    bool HasUnexportedRows() const { return m_unexported; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // IFetchHost
@@ -67,6 +76,8 @@ private:
 
     MessageHandler m_showMessage;
     FileChooser m_chooseFile;
+    QuestionHandler m_ask;
+    bool m_unexported = false;
 };
 
 } // namespace qdl::fetch

@@ -6,6 +6,7 @@
 #include "graphlines.h"
 #include "qcolour.h"
 #include "statistictexts.h"
+#include "valuetext.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -197,7 +198,12 @@ void Painter::ChannelLines(int ch, const std::vector<LineOp>& ops) {
     const double hi = m_g.m_tickValue[axis][10];
     const UnitOf unit(m_doc, ch);
     const bool mark = m_doc.m_markPoints[ch] != 0;
-    auto y = [&](long long m) { return Pixel(ValueToY(unit(Row(ch, m)), lo, hi, m_area)); };
+    // A reading shown "OL" is no value to scale: it sits on the plot's top edge.
+    const ValueText text(m_doc, ch);
+    auto y = [&](long long m) {
+        const double v = Row(ch, m);
+        return text.IsOverload(v) ? m_area.top : Pixel(ValueToY(unit(v), lo, hi, m_area));
+    };
     auto x = [&](long long m) { return Pixel(SampleX(m_g, m)); };
 
     // One channel is one colour, so its strokes and marks can be drawn in batches.

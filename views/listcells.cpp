@@ -1,6 +1,8 @@
 #include "listcells.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 namespace qdl {
 
@@ -47,6 +49,29 @@ QString ListCells::Text(std::uint32_t row, int column) const {
         return {};
     const std::size_t n = m_values[c].Format(m_doc.m_values[at], text);
     return QString::fromLatin1(text, static_cast<qsizetype>(n));
+}
+
+std::size_t ListCells::WriteRow(std::uint32_t row, char* out) const {
+    if (row >= m_rows)
+        return 0;
+    char* p = out;
+    p = std::to_chars(p, out + 16, row + 1).ptr;
+    *p++ = '\t';
+    char time[64];
+    const std::size_t n = WriteTimeText(m_clock.At(row), m_dateFormat, time);
+    std::size_t from = 0;
+    while (from < n && time[from] == ' ')
+        ++from;
+    std::memcpy(p, time + from, n - from);
+    p += n - from;
+    const std::size_t stride = static_cast<std::size_t>(std::max(m_doc.ChannelCount(), 1));
+    for (int c = 0; c < m_channels; ++c) {
+        *p++ = '\t';
+        const std::size_t at = static_cast<std::size_t>(m_first + row) * stride + c;
+        if (at < m_doc.m_values.size())
+            p += m_values[c].Format(m_doc.m_values[at], p);
+    }
+    return static_cast<std::size_t>(p - out);
 }
 
 } // namespace qdl

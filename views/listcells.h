@@ -26,6 +26,12 @@ public:
     int ColumnCount() const { return 2 + m_channels; }
     // Column 0 the number within the segment, 1 the time, 2 + c channel c in its unit in use.
     QString Text(std::uint32_t row, int column) const;
+    // Room WriteRow needs.
+    static constexpr std::size_t kRowTextMax = 64 + kRecordChannels * (ValueText::kMaxLength + 1);
+    // The row's cells as Text gives them, separated by tabs and without the time's leading
+    // blank, into out (ASCII, kRowTextMax chars); returns the length. For copying many rows
+    // without a string per cell.
+    std::size_t WriteRow(std::uint32_t row, char* out) const;
 
 private:
     const CDataloggerDoc& m_doc;

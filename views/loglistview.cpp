@@ -8,15 +8,20 @@
 #include "tablegeometry.h"
 #include "tableprinting.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableView>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -82,6 +87,25 @@ public:
     }
 
     const CLogListModel& Window() const { return *static_cast<const CLogListModel*>(model()); }
+
+    // Every selected segment row, inside the window or not, as sorted spans that neither
+    // overlap nor touch.
+    std::vector<RowSpan> SelectedSpans() const {
+        std::vector<RowSpan> spans = m_outside;
+        const int first = Window().WindowFirst();
+        for (const QItemSelectionRange& r : selection())
+            spans.push_back({first + r.top(), first + r.bottom()});
+        std::sort(spans.begin(), spans.end(),
+                  [](const RowSpan& a, const RowSpan& b) { return a.first < b.first; });
+        std::vector<RowSpan> merged;
+        for (const RowSpan& span : spans) {
+            if (!merged.empty() && span.first <= merged.back().last + 1)
+                merged.back().last = std::max(merged.back().last, span.last);
+            else
+                merged.push_back(span);
+        }
+        return merged;
+    }
 
     // The parts of span that lie outside the window.
     std::vector<RowSpan> Outside(RowSpan span) const {
@@ -214,6 +238,11 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
+        // The table's own copy would take the current cell alone.
+        if (event->matches(QKeySequence::Copy) && copyRows) {
+            copyRows();
+            return;
+        }
         QTableView::keyPressEvent(event);
         // Spent even where the key left the current row where it was.
         m_selected = false;
@@ -233,6 +262,8 @@ protected:
 public:
     // Called whenever the table has laid out its rows and set its scroll bars.
     std::function<void()> geometriesUpdated;
+    // Puts the selected rows on the clipboard.
+    std::function<void()> copyRows;
 
     void selectAll() override {
         if (auto* rows = dynamic_cast<CRowWindowSelection*>(selectionModel());
@@ -257,8 +288,46 @@ CLOGListView::CLOGListView(ViewDocument doc, QWidget* parent) : CDataView(doc, p
 CLOGListView::~CLOGListView() {
     // The table lays itself out once more while the base destructor deletes it; by then
     // this view is gone.
-    if (auto* table = dynamic_cast<CRowWindowTable*>(m_list))
+    if (auto* table = dynamic_cast<CRowWindowTable*>(m_list)) {
         table->geometriesUpdated = nullptr;
+        table->copyRows = nullptr;
+    }
+}
+
+QString CLOGListView::SelectedRowsText() const {
+    const auto* selection =
+        m_list ? dynamic_cast<CRowWindowSelection*>(m_list->selectionModel()) : nullptr;
+    const ListCells* cells = m_model ? m_model->Cells() : nullptr;
+    if (!selection || !cells)
+        return {};
+    const std::vector<RowSpan> spans = selection->SelectedSpans();
+    if (spans.empty())
+        return {};
+    QStringList headers;
+    for (const QString& h : m_model->Headers())
+        headers << h.trimmed();
+    const int rows = m_model->TotalRows();
+    QString text = headers.join(u'\t') + u'\n';
+    // One text grown in place, each row written as ASCII first: building and copying
+    // tens of megabytes costs more than formatting the rows.
+    qsizetype expected = text.size();
+    for (const RowSpan& span : spans)
+        expected += static_cast<qsizetype>(span.last - span.first + 1) * cells->ColumnCount() * 12;
+    text.reserve(expected);
+    char line[ListCells::kRowTextMax + 1];
+    for (const RowSpan& span : spans)
+        for (int row = std::max(span.first, 0); row <= std::min(span.last, rows - 1); ++row) {
+            std::size_t n = cells->WriteRow(static_cast<std::uint32_t>(row), line);
+            line[n++] = '\n';
+            text.append(QLatin1StringView(line, static_cast<qsizetype>(n)));
+        }
+    return text;
+}
+
+void CLOGListView::CopySelectedRows() {
+    const QString text = SelectedRowsText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
 }
 
 void CLOGListView::CreateList() {
@@ -267,6 +336,7 @@ void CLOGListView::CreateList() {
     auto* table = new CRowWindowTable(this);
     // The table's scroll bar range and page step change together only here.
     table->geometriesUpdated = [this] { SyncRowBar(); };
+    table->copyRows = [this] { CopySelectedRows(); };
     m_list = table;
     m_list->setObjectName(QString::number(ids::tables::kListControl));
     m_list->setModel(m_model);
@@ -285,6 +355,19 @@ void CLOGListView::CreateList() {
     m_list->setWordWrap(false);
     m_list->setCornerButtonEnabled(false);
     m_list->verticalHeader()->hide();
+    // Copy and Select All, also on the list's context menu.
+    auto* copy = new QAction(QStringLiteral("&Copy"), m_list);
+    copy->setObjectName(QStringLiteral("copyRows"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, &CLOGListView::CopySelectedRows);
+    auto* all = new QAction(QStringLiteral("Select &All"), m_list);
+    all->setObjectName(QStringLiteral("selectAllRows"));
+    all->setShortcut(QKeySequence::SelectAll);
+    all->setShortcutContext(Qt::WidgetShortcut);
+    connect(all, &QAction::triggered, m_list, &QTableView::selectAll);
+    m_list->addActions({copy, all});
+    m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     QFont font(QStringLiteral("black Arial"));
     font.setStyleHint(QFont::SansSerif);

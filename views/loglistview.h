@@ -27,6 +27,11 @@ public:
     // The scroll bar the user sees: it spans every row of the segment, while the list's
     // own (under it) spans only the rows its model shows now.
     QScrollBar* RowScrollBar() const { return m_rows; }
+    // The selected rows of the segment as tab-separated text, the header line first; empty
+    // without a selection.
+    QString SelectedRowsText() const;
+    // The Copy command (Ctrl+C): that text on the clipboard.
+    void CopySelectedRows();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -136,6 +136,13 @@ void SettingsDialogBase::OnOk() {
         accept();
         return;
     }
+    // The values would go into a dead line and be remembered as the logger's own.
+    if (m_env.instrumentPresent && !m_env.instrumentPresent()) {
+        ShowMessage(QStringLiteral("The datalogger was removed; the settings were not written."),
+                    MessageIcon::Warning);
+        reject();
+        return;
+    }
     // The frame carries what the controls show, also a value typed within the last second
     // that no handler has taken yet (the alarm delay has no change handler).
     if (!m_ready || !Pull())

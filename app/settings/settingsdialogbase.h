@@ -34,6 +34,9 @@ class BuddySpinButton;
 struct SettingsDialogEnv {
     // Hands the frame to the session; empty when no logger is open (OK then only closes).
     std::function<void(std::span<const std::uint8_t>)> sendFrame;
+    // Whether the logger the dialog was opened for is still the open instrument; empty:
+    // always. Once it is gone, OK writes nothing.
+    std::function<bool()> instrumentPresent;
     // The dialog's message boxes; must outlive the dialog.
     IMessageSink* messages = nullptr;
     // The PC's local clock.

@@ -2,10 +2,13 @@
 // - the text of one cell (number, time, value) against FormatValue alone (goal: at most 3x);
 // - opening the list tab, jumping to the last row and scrolling a page in a segment of
 //   5 000 000 samples against the same in one of 100 (goal: the same cost, ratio near 1);
-// - printing the summary of the large dataset to a PDF (goal: under 0.2 s).
+// - printing the summary of the large dataset to a PDF (goal: under 0.2 s);
+// - copying 1 000 000 selected rows to the clipboard against writing the same rows as the
+//   text export (goal: the window waits no more than a second or two).
 #include "listcells.h"
 #include "loglistview.h"
 #include "sampledoc.h"
+#include "savecommand.h"
 #include "tableprinting.h"
 
 #include <QApplication>
@@ -182,5 +185,33 @@ int main(int argc, char** argv) {
     }
     std::printf("\nSummary of the %u-sample dataset to PDF: %.1f ms (goal under 200 ms)\n",
                 kLarge + 1000, pdf * 1e3);
+
+    // The copy runs on the event-loop thread: its wall time is how long the window waits.
+    constexpr std::uint32_t kCopied = 1000000;
+    CDataloggerDoc million =
+        testing::MakeDoc(QStringLiteral("W4_00003"), 4, {{kCopied, 1, {2015, 7, 2, 22, 22, 0}}});
+    CLOGListView view({&million}, nullptr);
+    view.resize(1000, 700);
+    view.show();
+    view.List()->selectAll();
+    double copy = 1e30;
+    double text = 1e30;
+    double rowsText = 1e30;
+    for (int round = 0; round < 3; ++round) {
+        auto t0 = Clock::now();
+        benchmark::DoNotOptimize(view.SelectedRowsText().size());
+        rowsText = std::min(rowsText, std::chrono::duration<double>(Clock::now() - t0).count());
+        t0 = Clock::now();
+        view.CopySelectedRows();
+        copy = std::min(copy, std::chrono::duration<double>(Clock::now() - t0).count());
+        t0 = Clock::now();
+        benchmark::DoNotOptimize(
+            SaveTextExport(million, dir.filePath(QStringLiteral("million.xls"))).ok);
+        text = std::min(text, std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    std::printf("\nCopy %u rows to the clipboard: %.0f ms, the text export of them %.0f ms, "
+                "x%.2f (goal: under 1 to 2 s)\n",
+                kCopied, copy * 1e3, text * 1e3, copy / text);
+    std::printf("  of which the rows' text %.0f ms\n", rowsText * 1e3);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "mainframe.h"
 #include "progressdlg.h"
 #include "recentfiles.h"
+#include "rememberedsettings.h"
 #include "sampledoc.h"
 #include "savecommand.h"
 #include "tabframe.h"
@@ -20,7 +21,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -56,8 +60,13 @@ private slots:
     void saveCommandWritesBothFiles();
     void exportWorkbookWritesTheActiveDocument();
     void tabSwitchFollowsInEveryWindowOfTheDocument();
+    void saveCommandAsksBeforeReplacingAnEarlierSave_data();
+    void saveCommandAsksBeforeReplacingAnEarlierSave();
+    void cancelledSaveAfterYesKeepsTheDocumentOpen_data();
+    void cancelledSaveAfterYesKeepsTheDocumentOpen();
     void demoDownloadsThroughTheMainFrame();
     void unplugDuringDownloadEndsIt();
+    void settingsOkAfterUnplugWritesNothing();
 
 private:
     std::unique_ptr<CMainFrame> MakeFrame(const QString& sysfsRoot = {},
@@ -444,6 +453,96 @@ void MainFrameTest::tabSwitchFollowsInEveryWindowOfTheDocument() {
     QCOMPARE(other->Frames().front()->Tab(), DataTab::Summary);
 }
 
+void MainFrameTest::saveCommandAsksBeforeReplacingAnEarlierSave_data() {
+    QTest::addColumn<QStringList>("earlier"); // suffixes of the files already there
+    QTest::addColumn<QList<bool>>("answers"); // one per question, in turn
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("replaced");
+    const QStringList both{".AsmData", ".xls"};
+    QTest::newRow("both, yes") << both << QList<bool>{true}
+                               << "k63a.AsmData and k63a.xls already exist.\n"
+                                  "Do you want to replace them?"
+                               << true;
+    QTest::newRow("data file, no, then cancel")
+        << QStringList{".AsmData"} << QList<bool>{false}
+        << "k63a.AsmData already exists.\nDo you want to replace it?" << false;
+    QTest::newRow("text export, no, then yes")
+        << QStringList{".xls"} << QList<bool>{false, true}
+        << "k63a.xls already exists.\nDo you want to replace it?" << true;
+    QTest::newRow("none") << QStringList{} << QList<bool>{} << QString() << true;
+}
+
+void MainFrameTest::saveCommandAsksBeforeReplacingAnEarlierSave() {
+    QFETCH(QStringList, earlier);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QString, question);
+    QFETCH(bool, replaced);
+    const QString base = m_dir->filePath(QStringLiteral("k63a"));
+    for (const QString& suffix : earlier) {
+        QFile file(base + suffix);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("earlier recording");
+    }
+    auto frame = MakeFrame();
+    DataDocument* doc = frame->NewDocument();
+    doc->Data() = MakeDoc(QStringLiteral("K63_00001"), 3, {{10}});
+    m_log.answer = [&answers](const QString&) { return !answers.isEmpty() && answers.takeFirst(); };
+    // No goes back to the dialog, which offers the name as typed; cancelled after the last.
+    for (qsizetype i = 0; i < std::max<qsizetype>(answers.size(), 1); ++i)
+        m_log.saveNames << base;
+    const qsizetype asked = answers.size();
+    QCOMPARE(frame->SaveCommand(*doc), replaced ? SaveOutcome::Saved : SaveOutcome::Cancelled);
+    QCOMPARE(m_log.questions.size(), asked);
+    for (const QString& q : m_log.questions)
+        QCOMPARE(q, question);
+    for (qsizetype i = 1; i < m_log.saveDefaults.size(); ++i)
+        QCOMPARE(m_log.saveDefaults[i], base);
+    for (const QString& suffix : {QStringLiteral(".AsmData"), QStringLiteral(".xls")}) {
+        QFile file(base + suffix);
+        if (replaced) {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll() != "earlier recording");
+        } else if (earlier.contains(suffix)) {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("earlier recording"));
+        } else {
+            QVERIFY(!file.exists()); // nothing written beside it either
+        }
+    }
+    QCOMPARE(doc->Data().m_saved, replaced);
+}
+
+void MainFrameTest::cancelledSaveAfterYesKeepsTheDocumentOpen_data() {
+    QTest::addColumn<int>("command"); // how the user closes
+    QTest::newRow("the window's close button") << 0;
+    QTest::newRow("File > Close") << int(kCmdClose);
+    QTest::newRow("File > Exit") << int(kCmdExit);
+}
+
+void MainFrameTest::cancelledSaveAfterYesKeepsTheDocumentOpen() {
+    QFETCH(int, command);
+    auto frame = MakeFrame();
+    DataDocument* doc = frame->NewDocument();
+    doc->Data() = MakeDoc(QStringLiteral("K63_00001"), 3, {{10}});
+    m_log.answer = [](const QString&) { return true; }; // Yes, then Cancel in the save dialog
+    if (command == 0)
+        frame->MdiArea()->subWindowList().front()->close();
+    else
+        frame->Action(command)->trigger();
+    QCOMPARE(m_log.questions,
+             QStringList{"Do you want to save the K63_00001 data before closing?"});
+    QCOMPARE(m_log.saveDefaults.size(), 1);
+    QApplication::processEvents();
+    QCOMPARE(frame->MdiArea()->subWindowList().size(), 1);
+    QCOMPARE(frame->Template().Documents().size(), std::size_t{1});
+    QVERIFY(frame->isVisible());
+    QVERIFY(m_log.messages.isEmpty());
+    // Asked again next time, and No then closes it.
+    m_log.answer = [](const QString&) { return false; };
+    QVERIFY(frame->close());
+    QCOMPARE(m_log.questions.size(), 2);
+}
+
 namespace {
 
 int TreeIndexOf(CMainFrame& frame, const QString& prefix) {
@@ -459,6 +558,15 @@ void OpenInTree(CMainFrame& frame, const QString& prefix) {
     frame.Tree()->setCurrentItem(frame.Tree()->topLevelItem(i));
     frame.Action(kCmdOpenInstrument)->trigger();
     QCOMPARE(frame.Discovery().Table().OpenName().left(prefix.size()), prefix);
+}
+
+// The Demo menu's entry that plugs and unplugs the demo logger of a model.
+QAction* PlugAction(CMainFrame& frame, sim::DemoLoggers& demo, const char* model) {
+    const QString name = QStringLiteral("demoPlug%1").arg(demo.IndexOf(model));
+    for (QAction* a : frame.DemoMenu()->actions())
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
 }
 
 } // namespace
@@ -542,6 +650,11 @@ void MainFrameTest::unplugDuringDownloadEndsIt() {
     plug->trigger(); // unplugged
     QTRY_VERIFY_WITH_TIMEOUT(frame->Session().LastOutcome() == DownloadOutcome::Unplugged, 10000);
     QVERIFY(!frame->Progress().Exists());
+    // Said in the status bar and in a message: no data window comes, and why.
+    const QString removed =
+        QStringLiteral("The datalogger was removed during the download; nothing was kept.");
+    QCOMPARE(m_log.messages, QStringList{removed});
+    QCOMPARE(frame->statusBar()->currentMessage(), removed);
     QTRY_COMPARE_WITH_TIMEOUT(frame->Tree()->topLevelItemCount(), 6, 10000);
     QVERIFY(frame->Discovery().Table().OpenName().isEmpty());
     QVERIFY(!frame->Action(kCmdReadData)->isEnabled());
@@ -550,6 +663,49 @@ void MainFrameTest::unplugDuringDownloadEndsIt() {
     plug->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(frame->Tree()->topLevelItemCount(), 7, 10000);
     QVERIFY(frame->Discovery().Table().OpenName().isEmpty());
+}
+
+void MainFrameTest::settingsOkAfterUnplugWritesNothing() {
+    const QString ini = m_dir->filePath(QStringLiteral("remembered.ini"));
+    qputenv(kRememberedPathVariable, ini.toUtf8());
+    sim::DemoOptions options;
+    options.sampleCount = 50;
+    sim::DemoLoggers demo(options);
+    QVERIFY2(demo.IsValid(), qPrintable(demo.ErrorText()));
+    auto frame = MakeFrame(demo.SysfsRoot(), &demo);
+    OpenInTree(*frame, QStringLiteral("590B_"));
+    QAction* plug = PlugAction(*frame, demo, "590B");
+    QVERIFY(plug);
+    // The dialog's own message boxes are real: read and closed as they come.
+    QStringList boxes;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&boxes] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                boxes << box->text();
+                box->accept();
+            }
+    });
+    closer.start(20);
+    bool okClicked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        plug->trigger(); // unplugged while the dialog is open
+        QTRY_VERIFY_WITH_TIMEOUT(frame->Discovery().Table().OpenName().isEmpty(), 10000);
+        auto* ok = dialog->findChild<QPushButton*>(QString::number(ids::settingsdlg::kOk));
+        QVERIFY(ok);
+        okClicked = true;
+        ok->click();
+    });
+    frame->Action(kCmdSettings)->trigger(); // modal until closed
+    qunsetenv(kRememberedPathVariable);
+    QVERIFY(okClicked);
+    QCOMPARE(boxes, QStringList{"The datalogger was removed; the settings were not written."});
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!QFile::exists(ini));
+    QCOMPARE(frame->Session().State(), SessionState::Idle); // no settings frame awaits an answer
+    QVERIFY(m_log.messages.isEmpty());
 }
 
 } // namespace qdl::testing

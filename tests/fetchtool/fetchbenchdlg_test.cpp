@@ -271,6 +271,58 @@ TEST(FetchbenchDialog, EdgeCases) {
     }
 }
 
+TEST(FetchbenchDialog, FetchedRowsSurviveEscapeAndAskBeforeClosing) {
+    DialogRig r;
+    QStringList questions;
+    bool answer = false;
+    r.dlg.SetQuestionHandler([&](const QString& text) {
+        questions << text;
+        return answer;
+    });
+    r.dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&r.dlg));
+    // Nothing fetched yet: Escape does nothing, closing asks nothing.
+    QTest::keyClick(&r.dlg, Qt::Key_Escape);
+    EXPECT_TRUE(r.dlg.isVisible());
+
+    r.Fetch(HeaderRun(kHeader), kRecord);
+    ASSERT_EQ(r.dlg.Model().rowCount(), 1);
+    QTest::keyClick(&r.dlg, Qt::Key_Escape);
+    QTest::keyClick(r.Control<QTableView>(fids::kIdList), Qt::Key_Escape);
+    EXPECT_TRUE(r.dlg.isVisible());
+    EXPECT_TRUE(questions.isEmpty());
+    // Not exported: No keeps the window and its rows.
+    EXPECT_FALSE(r.dlg.close());
+    EXPECT_TRUE(r.dlg.isVisible());
+    EXPECT_EQ(r.dlg.Model().rowCount(), 1);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions[0], "The fetched data has not been exported.\n"
+                            "Close Fetchbench and discard it?");
+    // A failed export still asks; once exported, it closes without a question.
+    r.exportPath = r.dir.filePath(QStringLiteral("no/such/folder/out.xls"));
+    r.Click(fids::kIdExport);
+    EXPECT_FALSE(r.dlg.close());
+    EXPECT_EQ(questions.size(), 2);
+    r.exportPath = r.dir.filePath(QStringLiteral("out.xls"));
+    r.Click(fids::kIdExport);
+    EXPECT_TRUE(r.dlg.close());
+    EXPECT_EQ(questions.size(), 2);
+}
+
+TEST(FetchbenchDialog, YesClosesWithUnexportedRows) {
+    DialogRig r;
+    int asked = 0;
+    r.dlg.SetQuestionHandler([&](const QString&) {
+        ++asked;
+        return true;
+    });
+    r.dlg.show();
+    r.Fetch(HeaderRun(kHeader), kRecord);
+    EXPECT_TRUE(r.dlg.close());
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(r.dlg.isVisible());
+}
+
 TEST(FetchbenchDialog, Controls) {
     DialogRig rig;
     EXPECT_EQ(rig.dlg.windowTitle(), "Fetchbench");

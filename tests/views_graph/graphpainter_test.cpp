@@ -69,6 +69,39 @@ TEST(GraphPainter, LegendKeepsTheSpaceOfAHiddenChannel) {
     EXPECT_EQ(r.Find("[CCC]")->colour, QColor(0, 0, 255));
 }
 
+TEST(GraphPainter, OverloadsStayOutOfTheAutomaticRangeAndSitOnTheTopEdge) {
+    // A daylight curve of 100 to 808 lux with three overloads among its readings, their
+    // maximum counted as a download counts it.
+    constexpr float kOverload = 16777215.0f;
+    CDataloggerDoc doc = MakeDoc(QStringLiteral("PHOTOPROBE_1"), 1, {{60, 60}});
+    for (std::size_t k = 0; k < 60; ++k)
+        doc.Value(k, 0) = k == 20 || k == 21 || k == 40 ? kOverload : 100.0f + 12.0f * k;
+    doc.m_segMax[0] = kOverload;
+    doc.m_segMin[0] = 100.0f;
+    ASSERT_EQ(doc.FormatValue(kOverload, doc.UnitInUse(0)), QStringLiteral("OL"));
+    GraphState g;
+    g.ResetForSegment(doc);
+    EXPECT_NEAR(g.m_axisMin[0], 100 - 708 / 3.0, 1e-3);
+    EXPECT_NEAR(g.m_axisMax[0], 808 + 708 / 3.0, 1e-3);
+
+    const Recorded r = Record(doc, g);
+    int onTop = 0;
+    int drawn = 0;
+    for (const auto& l : r.lines) {
+        if (l.pen.color() != QColor(255, 0, 0))
+            continue;
+        ++drawn;
+        for (const int y : {l.line.y1(), l.line.y2()}) {
+            EXPECT_GE(y, kArea.top) << l.line.x1();
+            EXPECT_LE(y, kArea.bottom) << l.line.x1();
+            onTop += y == kArea.top;
+        }
+    }
+    EXPECT_EQ(drawn, 59);
+    // Into 20, 20 to 21 (both ends), out of 21, into 40 and out of it.
+    EXPECT_EQ(onTop, 6);
+}
+
 TEST(GraphPainter, HighAlarmOnAFahrenheitChannelAtEightySixDegrees) {
     CDataloggerDoc doc = GraphDoc(1, {20}, [](std::size_t, int) { return 25.0f; });
     doc.m_unitIndex[0] = 1; // °F

@@ -1,5 +1,6 @@
 // The two tabs as widgets, and their printing to PDF files.
 #include "ids.h"
+#include "listcells.h"
 #include "loglistview.h"
 #include "statistictexts.h"
 #include "summaryview.h"
@@ -7,8 +8,11 @@
 #include "viewfactory.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QPrinter>
@@ -284,6 +288,53 @@ TEST_F(LongSegmentList, SelectionStaysWithItsRowsWhileScrolling) {
     EXPECT_EQ(SelectedNumbers(), QList<int>{Number(middle)});
     bar->setValue(0);
     EXPECT_TRUE(SelectedNumbers().isEmpty());
+}
+
+TEST_F(LongSegmentList, CopyPutsTheSelectedRowsWithTheHeaderOnTheClipboard) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto copied = [clipboard] { return clipboard->text().split(u'\n'); };
+    const auto rowCentre = [this](int below) {
+        return list->visualRect(list->model()->index(list->rowAt(0) + below, 1)).center();
+    };
+    // Rows 30003 to 30005 and, with Ctrl, 30009; copied once scrolled out of the window.
+    bar->setValue(30000);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowCentre(4));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(8));
+    bar->setValue(90000);
+    clipboard->clear();
+    Key(Qt::Key_C, Qt::ControlModifier);
+    QStringList lines = copied();
+    ASSERT_EQ(lines.size(), 6) << clipboard->text().toStdString();
+    EXPECT_EQ(lines[0],
+              QStringLiteral("No.\tTime\tT1(\u00B0C)\tT2(\u00B0C)\tT3(\u00B0C)\tT4(\u00B0C)"));
+    // The cells as the list shows them, the time without its leading blank.
+    for (int i = 0; i < 4; ++i) {
+        const int number = i < 3 ? 30003 + i : 30009;
+        QStringList expected;
+        for (int c = 0; c < 6; ++c)
+            expected << ListCells(doc, 1).Text(static_cast<std::uint32_t>(number - 1), c).trimmed();
+        EXPECT_EQ(lines[i + 1], expected.join(u'\t')) << number;
+    }
+    EXPECT_EQ(lines[5], QString());
+
+    // Ctrl+A, then the list's Copy command: every row of the segment, in order.
+    Key(Qt::Key_A, Qt::ControlModifier);
+    QAction* copy = list->findChild<QAction*>(QStringLiteral("copyRows"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(list->actions().contains(copy)); // on the list's context menu
+    copy->trigger();
+    lines = copied();
+    ASSERT_EQ(lines.size(), kRows + 2);
+    for (int row : {1, 2, 16385, kRows})
+        EXPECT_TRUE(lines[row].startsWith(QString::number(row) + u'\t')) << row;
+
+    // Nothing selected: the clipboard keeps what it had.
+    doc.m_currentSegment = 0;
+    view->OnUpdate();
+    clipboard->setText(QStringLiteral("before"));
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("before"));
 }
 
 TEST_F(LongSegmentList, ShiftClickExtendsFromACurrentRowScrolledOutOfTheWindow) {

@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # LibreOffice opens a demo logger's workbook without any import option: every sheet
 # converted to CSV as shown shows times as dates (yyyy-mm-dd hh:mm:ss, written as date
 # numbers, never as texts) and values with their two decimals (numbers with a format).
