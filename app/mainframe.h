@@ -118,6 +118,9 @@ private:
     void TogglePane();
 
     // Documents and files (mainframedocs.cpp).
+    // Puts path at the top of the recent-file list; the status bar says when the list
+    // could not be stored.
+    void AddRecentFile(const QString& path);
     CTabFrame* CreateFrame(DataDocument& doc, bool claimDownload = false);
     DataTab FirstTab() const;
     bool AskAndSave(DataDocument& doc);

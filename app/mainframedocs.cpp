@@ -16,10 +16,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace qdl {
@@ -120,6 +122,15 @@ CTabFrame* CMainFrame::CreateFrame(DataDocument& doc, bool claimDownload) {
     return frame;
 }
 
+void CMainFrame::AddRecentFile(const QString& path) {
+    m_recent->Add(path);
+    // Not worth a message box on every open or save, but not to be kept quiet either.
+    if (!m_recent->StoreError().isEmpty())
+        statusBar()->showMessage(
+            QStringLiteral("The recent-file list could not be stored in %1: %2")
+                .arg(QDir::toNativeSeparators(m_recent->SettingsPath()), m_recent->StoreError()));
+}
+
 DataDocument* CMainFrame::NewDocument() {
     DataDocument* doc = m_template.CreateDocument();
     CreateFrame(*doc);
@@ -133,7 +144,7 @@ CTabFrame* CMainFrame::NewWindow(DataDocument& doc) {
 DataDocument* CMainFrame::OpenDocumentFile(const QString& path) {
     if (DataDocument* open = m_template.FindByPath(path)) {
         ActivateFirstWindow(*open);
-        m_recent->Add(path);
+        AddRecentFile(path);
         return open;
     }
     DataDocument* doc = m_template.CreateDocument();
@@ -150,7 +161,7 @@ DataDocument* CMainFrame::OpenDocumentFile(const QString& path) {
     m_segmentList->clear();
     doc->Graph().ResetForSegment(doc->Data());
     doc->SetPath(QFileInfo(path).absoluteFilePath());
-    m_recent->Add(path);
+    AddRecentFile(path);
     CreateFrame(*doc);
     return doc;
 }
@@ -200,7 +211,7 @@ SaveOutcome CMainFrame::FileSave(DataDocument& doc) {
         return SaveOutcome::Failed;
     }
     doc.SetPath(QFileInfo(path).absoluteFilePath());
-    m_recent->Add(path);
+    AddRecentFile(path);
     return SaveOutcome::Saved;
 }
 

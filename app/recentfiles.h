@@ -16,6 +16,7 @@ public:
     static QString DefaultSettingsPath();
 
     const QStringList& Files() const { return m_files; }
+    const QString& SettingsPath() const { return m_settingsPath; }
     // Moves path to the front (once), drops what falls beyond four, and stores the list.
     void Add(const QString& path);
     // Why the list could not be stored the last time; empty when it was.

@@ -58,6 +58,7 @@ private slots:
     void failedSaveWhileClosingKeepsTheOtherDocumentsAsking();
     void paneToggleAfterThePanesOwnCloseButtonShowsIt();
     void saveCommandWritesBothFiles();
+    void recentFilesThatCannotBeStoredAreToldInTheStatusBar();
     void exportWorkbookWritesTheActiveDocument();
     void tabSwitchFollowsInEveryWindowOfTheDocument();
     void saveCommandAsksBeforeReplacingAnEarlierSave_data();
@@ -410,6 +411,20 @@ void MainFrameTest::saveCommandWritesBothFiles() {
     QVERIFY(m_log.saveDefaults.front().startsWith(QStringLiteral("W4 ")));
     // Cancelled: nothing written, nothing said.
     frame->Action(kCmdSave)->trigger();
+    QVERIFY(m_log.messages.isEmpty());
+}
+
+// A folder where the settings file belongs: the file opens, and the status bar says why
+// the recent-file list was not stored.
+void MainFrameTest::recentFilesThatCannotBeStoredAreToldInTheStatusBar() {
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("config/Datalogger.ini"))));
+    auto frame = MakeFrame();
+    const QString path = WriteSample(QStringLiteral("a.AsmData"), QStringLiteral("K63_00001"));
+    QVERIFY(frame->OpenDocumentFile(path));
+    const QString said = frame->statusBar()->currentMessage();
+    QVERIFY2(said.startsWith(QStringLiteral("The recent-file list could not be stored in ")),
+             qPrintable(said));
+    QVERIFY(said.contains(QStringLiteral("Datalogger.ini")));
     QVERIFY(m_log.messages.isEmpty());
 }
 
