@@ -1,6 +1,6 @@
 #include "fetchexport.h"
 
-#include <QSaveFile>
+#include "atomicfile.h"
 
 namespace qdl::fetch {
 
@@ -41,18 +41,15 @@ QByteArray ExportText(const FetchList& list, int rowCount) {
 }
 
 ExportResult WriteExport(const FetchList& list, int rowCount, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, file.errorString()};
-    const QByteArray text = ExportText(list, rowCount);
-    if (file.write(text) != text.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return {false, reason};
-    }
-    if (!file.commit())
-        return {false, file.errorString()};
-    return {true, {}};
+    // Through the suite's atomic file: written whole, synced, then renamed over an older
+    // export, which a full disk leaves as it was.
+    AtomicFile file(path);
+    FileResult written = file.Open();
+    if (written.ok)
+        written = file.Write(ExportText(list, rowCount));
+    if (written.ok)
+        written = file.Commit();
+    return {written.ok, written.message};
 }
 
 } // namespace qdl::fetch

@@ -191,4 +191,9 @@ TEST(FetchExport, ReplacesAFileWholeAndReportsOneThatCannotBeCreated) {
     EXPECT_FALSE(failed.message.isEmpty());
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.xls"});
+
+    // A device where the export belongs is refused, not written into.
+    const ExportResult device = WriteExport(list, 1, QStringLiteral("/dev/full"));
+    EXPECT_FALSE(device.ok);
+    EXPECT_TRUE(device.message.contains("not a regular file")) << device.message.toStdString();
 }
