@@ -121,7 +121,7 @@ void CMainFrame::BuildActions() {
                 if (DataDocument* doc = ActiveDocument())
                     SaveCommand(*doc);
             });
-    connect(AddAction(kCmdExportReport, QStringLiteral("Export &Report..."),
+    connect(AddAction(kCmdExportReport, QStringLiteral("&Export Report..."),
                       QStringLiteral("Write the active document's report as a PDF\nExport Report")),
             &QAction::triggered, this, &CMainFrame::OnExportReport);
     connect(AddAction(kCmdExportWorkbook, QStringLiteral("Export &Workbook..."),

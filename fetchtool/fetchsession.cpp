@@ -45,22 +45,34 @@ void FetchSession::OnReceive(std::span<const std::uint8_t> bytes) {
 }
 
 void FetchSession::TakeHeader() {
+    // Candidates are looked at in place and the text before the one kept is dropped once:
+    // dropping it per candidate would copy the whole text for every stray 0xF2.
+    const std::string_view text = m_hexText;
+    std::size_t at = 0;
+    bool refused = false; // a candidate at `at` was looked at and is not a header
     for (;;) {
-        const auto p = FindAnswerStart(m_hexText, m_searchedTo);
+        const auto p = FindAnswerStart(text, m_searchedTo);
         if (!p) {
+            if (refused)
+                m_hexText.erase(0, at);
             m_searchedTo = m_hexText.size();
             return;
         }
-        m_hexText.erase(0, *p);
-        m_searchedTo = 0;
-        if (m_hexText.size() < kHeaderChars)
+        at = *p;
+        if (text.size() - at < kHeaderChars) {
+            m_hexText.erase(0, at); // wait for the rest of this candidate
+            m_searchedTo = 0;
             return;
-        if (IsHeaderRun(m_hexText))
+        }
+        if (IsHeaderRun(text.substr(at)))
             break;
         // An 0xF2 that does not start a header answer (a stray or garbled byte, a late
         // block): read on from the byte after it.
-        m_searchedTo = 2;
+        m_searchedTo = at + 2;
+        refused = true;
     }
+    m_hexText.erase(0, at);
+    m_searchedTo = 0;
     m_header = ParseHeader(m_hexText);
     m_host.ShowHeaderText(HeaderText(m_header));
     m_hexText.clear();

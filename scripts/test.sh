@@ -10,6 +10,9 @@ source scripts/deps.sh
 install_deps
 
 jobs=$(nproc)
+# Most tests wait on emulated loggers, timers and child programs rather than compute:
+# twice as many at once as there are cores keeps the cores busy.
+test_jobs=$((jobs * 2))
 launcher=()
 # Compiler cache when present: paths are taken relative to the checkout, so a rebuild in
 # another clone reuses what an earlier one compiled; precompiled headers are cacheable.
@@ -32,7 +35,7 @@ phase "plain build"
 # third of the build).
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "${common[@]}"
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs" -LE heavy
+ctest --test-dir build --output-on-failure -j "$test_jobs" -LE heavy
 
 phase "Debian package"
 ./scripts/check_package.sh build
@@ -47,5 +50,5 @@ fi
 cmake -S . -B build-asan "${san_args[@]}" "${common[@]}"
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE heavy
+    ctest --test-dir build-asan --output-on-failure -j "$test_jobs" -LE heavy
 phase "done"

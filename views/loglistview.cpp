@@ -287,11 +287,21 @@ CLOGListView::CLOGListView(ViewDocument doc, QWidget* parent) : CDataView(doc, p
 
 CLOGListView::~CLOGListView() {
     // The table lays itself out once more while the base destructor deletes it; by then
-    // this view is gone.
+    // this view is gone, so neither its callbacks nor its scroll bars' and model's signals
+    // may reach it.
     if (auto* table = dynamic_cast<CRowWindowTable*>(m_list)) {
         table->geometriesUpdated = nullptr;
         table->copyRows = nullptr;
     }
+    if (m_list) {
+        QScrollBar* own = m_list->verticalScrollBar();
+        own->removeEventFilter(this);
+        disconnect(own, nullptr, this, nullptr);
+    }
+    if (m_rows)
+        disconnect(m_rows, nullptr, this, nullptr);
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
 }
 
 QString CLOGListView::SelectedRowsText() const {

@@ -34,7 +34,7 @@ public:
         if (position < 0 || position > kBlockCount)
             __builtin_trap();
     }
-    void ListBuilt(FetchBatch batch, bool) override {
+    void ListBuilt(FetchBatch batch, FetchEnd) override {
         if (batch.bytes.size() > kMaxHexChars / 2)
             __builtin_trap();
         // Only the ends: formatting every row of a full memory would slow the fuzzer.

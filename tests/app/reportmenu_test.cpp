@@ -90,7 +90,7 @@ void ReportMenuTest::exportsTheActiveDocumentsReport() {
 
     QAction* action = ReportAction(*frame);
     QVERIFY(action);
-    QCOMPARE(action->text(), QStringLiteral("Export &Report..."));
+    QCOMPARE(action->text(), QStringLiteral("&Export Report..."));
     QVERIFY(action->isEnabled());
     const QString pdf = m_dir->filePath(QStringLiteral("chosen.pdf"));
     m_log.saveNames << pdf;
