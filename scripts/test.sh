@@ -16,9 +16,11 @@ test_jobs=$((jobs * 2))
 launcher=()
 # Compiler cache when present: paths are taken relative to the checkout, so a rebuild in
 # another clone reuses what an earlier one compiled; precompiled headers are cacheable.
+# Depend mode hashes the compiler's own dependency list: a miss (every unit on a fresh
+# machine) then costs no extra preprocessor run, which took a minute per build.
 if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true CCACHE_DEPEND=true
     export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 fi
 export QT_QPA_PLATFORM=offscreen
