@@ -5,6 +5,7 @@
 #include "datafile.h"
 #include "graphpainter.h"
 #include "graphstate.h"
+#include "processmemory.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,17 +25,6 @@ namespace {
 constexpr std::uint32_t kSamples = 5000000;
 constexpr int kChannels = 4;
 
-// VmRSS or VmHWM of this process, in bytes.
-long long Status(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string want = std::string(key) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(want, 0) == 0)
-            return std::stoll(line.substr(want.size())) * 1024;
-    return -1;
-}
-
 int Write(const QString& path) {
     const CDataloggerDoc doc = bench::BenchDoc(kSamples, kChannels);
     QSaveFile file(path);
@@ -44,7 +34,7 @@ int Write(const QString& path) {
 }
 
 int Measure(const QString& path) {
-    const long long empty = Status("VmRSS");
+    const long long empty = ProcessMemory("VmRSS");
     CDataloggerDoc doc;
     if (!LoadDataFile(path, doc).ok)
         return 1;
@@ -55,7 +45,7 @@ int Measure(const QString& path) {
         QPainter p(&image);
         graph::PaintGraph(p, image.size(), doc, state, QColor(240, 240, 240));
     }
-    std::printf("%lld %lld %lld\n", empty, Status("VmRSS"), Status("VmHWM"));
+    std::printf("%lld %lld %lld\n", empty, ProcessMemory("VmRSS"), ProcessMemory("VmHWM"));
     return 0;
 }
 

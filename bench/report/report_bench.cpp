@@ -5,6 +5,7 @@
 // samples' bytes (goal: at most 0.25). Each measurement runs in a fresh process.
 #include "benchdata.h"
 #include "datafile.h"
+#include "processmemory.h"
 #include "reportpage.h"
 
 #include <QElapsedTimer>
@@ -26,17 +27,6 @@ namespace {
 constexpr std::uint32_t kSamples = 1000000;
 constexpr int kChannels = 4;
 constexpr int kRepeats = 3;
-
-// VmRSS or VmHWM of this process, in bytes.
-long long Status(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string want = std::string(key) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(want, 0) == 0)
-            return std::stoll(line.substr(want.size())) * 1024;
-    return -1;
-}
 
 // The peak resident size starts again from the present one.
 void ResetPeak() {
@@ -72,7 +62,7 @@ int Measure(const QString& path, const QString& out) {
         if (!sink.open(QIODevice::WriteOnly) || !WriteReportPdf(sink, small, {}))
             return 1;
     }
-    const long long loaded = Status("VmRSS");
+    const long long loaded = ProcessMemory("VmRSS");
     ResetPeak();
     QFile file(out);
     ReportOptions options;
@@ -80,7 +70,7 @@ int Measure(const QString& path, const QString& out) {
     if (!file.open(QIODevice::WriteOnly) || !WriteReportPdf(file, doc, options))
         return 1;
     file.close();
-    std::printf("%lld %lld\n", loaded, Status("VmHWM"));
+    std::printf("%lld %lld\n", loaded, ProcessMemory("VmHWM"));
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // child process (goal: the same at both lengths, as the sheets are written row by row).
 // Usage: bench_workbook [folder]   (default: a temporary folder)
 #include "benchdata.h"
+#include "processmemory.h"
 #include "savecommand.h"
 #include "workbookexport.h"
 
@@ -34,24 +35,14 @@ double Best(const std::function<void()>& run, int repeats = 2) {
     return best;
 }
 
-long long Status(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string want = std::string(key) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(want, 0) == 0)
-            return std::stoll(line.substr(want.size())) * 1024;
-    return -1;
-}
-
 // Child: builds the dataset, then prints the resident memory before the export and the
 // peak after it.
 int Measure(std::uint32_t samples, const QString& path) {
     const CDataloggerDoc doc = bench::BenchDoc(samples, kChannels);
-    const long long before = Status("VmRSS");
+    const long long before = ProcessMemory("VmRSS");
     if (!SaveWorkbook(doc, path).ok)
         return 1;
-    std::printf("%lld %lld\n", before, Status("VmHWM"));
+    std::printf("%lld %lld\n", before, ProcessMemory("VmHWM"));
     return 0;
 }
 
