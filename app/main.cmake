@@ -28,3 +28,5 @@ qdl_enable_moc(qdl_app)
 
 add_executable(Datalogger main.cpp)
 target_link_libraries(Datalogger PRIVATE qdl_app)
+# --version prints the project's version.
+target_compile_definitions(Datalogger PRIVATE QDL_VERSION="${PROJECT_VERSION}")

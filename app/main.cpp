@@ -9,14 +9,60 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QTextStream>
 #include <csignal>
 #include <memory>
+#include <optional>
+
+namespace {
+
+void DescribeOptions(QCommandLineParser& parser) {
+    parser.setApplicationDescription(
+        QStringLiteral("Quorvane Datalogger: finds the data loggers connected through their "
+                       "USB-serial bridge, downloads their memory and shows, prints and "
+                       "exports it; writes new settings into the loggers."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({QStringLiteral("demo"),
+                      QStringLiteral("Show emulated loggers of every model instead of hardware; "
+                                     "the Demo menu unplugs and plugs them.")});
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A data file to open."),
+                                 QStringLiteral("[file]"));
+}
+
+// --help and --version are answered before the window system is touched: they work
+// without a display, and the manual page is made from them.
+std::optional<int> AnswerBeforeWindows(int argc, char* argv[]) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    DescribeOptions(parser);
+    if (!parser.parse(args))
+        return std::nullopt; // the application's own parse reports it, in a window
+    if (parser.isSet(QStringLiteral("version"))) {
+        QTextStream(stdout) << "Datalogger " << QDL_VERSION << '\n';
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        QString text = parser.helpText();
+        text.replace(QStringLiteral("<executable_name>"), QStringLiteral("Datalogger"));
+        QTextStream(stdout) << text;
+        return 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // Past a file-size limit a save fails with EFBIG and its message, instead of the
     // signal ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (const auto code = AnswerBeforeWindows(argc, argv))
+        return *code;
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(QDL_VERSION));
     QApplication::setApplicationName(QStringLiteral("Datalogger"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvane Datalogger"));
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
@@ -29,13 +75,7 @@ int main(int argc, char* argv[]) {
     const qdl::QuitOnSignals quitOnSignals([] { QCoreApplication::quit(); });
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Quorvane Datalogger"));
-    parser.addHelpOption();
-    parser.addOption({QStringLiteral("demo"),
-                      QStringLiteral("Show emulated loggers of every model instead of hardware; "
-                                     "the Demo menu unplugs and plugs them.")});
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A data file to open."),
-                                 QStringLiteral("[file]"));
+    DescribeOptions(parser);
     parser.process(app);
 
     std::unique_ptr<qdl::sim::DemoLoggers> demo;

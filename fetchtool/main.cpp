@@ -3,8 +3,47 @@
 #include "fetchbenchdlg.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+#include <optional>
+
+namespace {
+
+// --help and --version are answered before the window system is touched: they work
+// without a display, and the manual page is made from them. Anything else opens the
+// dialog, as before.
+std::optional<int> AnswerBeforeWindows(int argc, char* argv[]) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Fetchbench: reads the whole memory of a 590QX-family logger with the "
+                       "raw fetch exchange, lists its records and exports them as a "
+                       "tab-separated .xls file. It has no further options: everything is "
+                       "chosen in its window."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    if (!parser.parse(args))
+        return std::nullopt;
+    if (parser.isSet(QStringLiteral("version"))) {
+        QTextStream(stdout) << "Fetchbench " << QDL_VERSION << '\n';
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        QString text = parser.helpText();
+        text.replace(QStringLiteral("<executable_name>"), QStringLiteral("Fetchbench"));
+        QTextStream(stdout) << text;
+        return 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    if (const auto code = AnswerBeforeWindows(argc, argv))
+        return *code;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fetchbench"));
     QApplication::setWindowIcon(qdl::fetch::ProgramIcon());

@@ -1,0 +1,32 @@
+#!/bin/sh
+# Writes a help2man include section with the options of every datalogger-cli command,
+# taken from the program itself ('datalogger-cli --help' lists the commands, 'COMMAND
+# --help' their options), so the manual page cannot drift from the program.
+# Usage: commandoptions.sh DATALOGGER_CLI OUTPUT
+set -eu
+cli=$1
+out=$2
+commands=$("$cli" --help | awk '/^Commands:/ { on = 1; next } on && /^  [a-z]/ { print $1 } on && /^$/ { exit }')
+{
+    echo '[COMMAND OPTIONS]'
+    for command in $commands; do
+        "$cli" "$command" --help | awk '
+            function roff(s) {
+                gsub(/\\/, "\\e", s)
+                sub(/^[.'\'']/, "\\\\\\&&", s)
+                return s
+            }
+            function option(s) { s = roff(s); gsub(/-/, "\\-", s); return s }
+            /^Usage: / { sub(/^Usage: /, ""); printf ".SS \"%s\"\n", roff($0); next }
+            /^$/ { blank = 1; next }
+            /^[A-Z][A-Za-z ]*:$/ { printf ".PP\n%s\n", $0; blank = 0; next }
+            /^  [^ ]/ && match($0, /[^ ]  +[^ ]/) {
+                name = substr($0, 3, RSTART - 2); text = substr($0, RSTART + 1)
+                sub(/^ +/, "", text)
+                printf ".TP\n\\fB%s\\fR\n%s\n", option(name), roff(text); blank = 0; next
+            }
+            { line = $0; sub(/^ +/, "", line)
+              if (blank) print ".PP"
+              print roff(line); blank = 0 }'
+    done
+} > "$out"
