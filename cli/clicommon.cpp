@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <cstdio>
+#include <unistd.h>
 
 namespace qdl::cli {
 
@@ -87,6 +88,17 @@ bool IsQuiet(const QCommandLineParser& parser) {
     return parser.isSet(QStringLiteral("quiet"));
 }
 
+void AddProgressOption(QCommandLineParser& parser) {
+    parser.addOption({QStringLiteral("progress"),
+                      QStringLiteral("Progress lines on standard error even when it is not a "
+                                     "terminal (a log file, a pipe); without it, progress is "
+                                     "shown on a terminal only.")});
+}
+
+bool WantsProgressLines(const QCommandLineParser& parser) {
+    return parser.isSet(QStringLiteral("progress"));
+}
+
 std::unique_ptr<sim::DemoLoggers> StartDemoIfAsked(const QCommandLineParser& parser, bool& failed) {
     failed = false;
     if (!parser.isSet(QStringLiteral("demo")))
@@ -107,6 +119,21 @@ bool LoadDataFileArgument(const QString& path, CDataloggerDoc& doc) {
     const FileResult loaded = LoadDataFile(NativeArgument(path), path, doc);
     if (!loaded.ok)
         PrintError(QStringLiteral("%1: %2").arg(path, loaded.message));
+    return loaded.ok;
+}
+
+bool LoadDataFileOrStandardInput(const QString& path, CDataloggerDoc& doc) {
+    if (path != kStandardInputArgument)
+        return LoadDataFileArgument(path, doc);
+    if (isatty(STDIN_FILENO) == 1) {
+        PrintError(QStringLiteral("standard input is a terminal: pipe a data file into it, or "
+                                  "name the file"));
+        return false;
+    }
+    const FileResult loaded =
+        LoadDataFile(QByteArrayLiteral("/dev/stdin"), QStringLiteral("standard input"), doc);
+    if (!loaded.ok)
+        PrintError(QStringLiteral("standard input: ") + loaded.message);
     return loaded.ok;
 }
 

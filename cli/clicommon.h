@@ -35,6 +35,10 @@ QByteArray NativeArgument(const QString& argument);
 // Loads the data file a command-line argument names (its bytes as given); false after
 // printing the file and the reason when it cannot.
 bool LoadDataFileArgument(const QString& path, CDataloggerDoc& doc);
+// The same, where "-" names standard input: a data file piped or redirected in. A terminal
+// is refused (a data file is not typed).
+inline constexpr char16_t kStandardInputArgument[] = u"-";
+bool LoadDataFileOrStandardInput(const QString& path, CDataloggerDoc& doc);
 // The 0-based segment a --segment option names in the loaded file at path: nullopt when
 // the option is not given; false in ok after printing why when it names no segment.
 std::optional<std::uint32_t> SegmentOption(const QCommandLineParser& parser,
@@ -49,6 +53,9 @@ void AddIgnoredDemoOption(QCommandLineParser& parser);
 // Adds --quiet: no progress, only results and errors.
 void AddQuietOption(QCommandLineParser& parser);
 bool IsQuiet(const QCommandLineParser& parser);
+// Adds --progress: progress lines on stderr even when it is not a terminal.
+void AddProgressOption(QCommandLineParser& parser);
+bool WantsProgressLines(const QCommandLineParser& parser);
 
 // The environment variable that paces the demo loggers, and its help text.
 inline constexpr char kDemoPacingVariable[] = "DATALOGGER_DEMO_PACING";

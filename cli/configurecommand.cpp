@@ -371,7 +371,7 @@ int RunConfigure(const QStringList& args) {
     const FileResult remembered = ini.Write(outcome.remember);
     if (link.WasInterrupted()) {
         PrintError(QStringLiteral("interrupted"));
-        return kExitInterrupted;
+        return interrupt.ExitCode();
     }
     if (!ack) {
         PrintError(QStringLiteral("the logger did not acknowledge the settings"));

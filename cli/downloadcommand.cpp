@@ -69,6 +69,7 @@ int RunDownload(const QStringList& args) {
                       QStringLiteral("Also write BASE.xlsx, a workbook with typed cells and a "
                                      "chart per segment.")});
     AddQuietOption(parser);
+    AddProgressOption(parser);
     if (auto code = ParseCommand(parser, args,
                                  QStringLiteral("Downloads a logger's whole memory and saves it.")))
         return *code;
@@ -105,13 +106,14 @@ int RunDownload(const QStringList& args) {
         PrintErr(QStringLiteral("Downloading %1 on %2")
                      .arg(chosen.InstrumentName(), DevicePathOf(link.Record())));
     InterruptGuard interrupt([&link] { link.Interrupt(); });
+    link.SetProgressLines(WantsProgressLines(parser));
     CDataloggerDoc doc;
     const auto outcome = link.Download(doc, !quiet);
     for (const QString& m : link.Messages())
         PrintErr(m);
     if (!outcome) {
         PrintError(QStringLiteral("interrupted; nothing written"));
-        return kExitInterrupted;
+        return interrupt.ExitCode();
     }
     if (*outcome != DownloadOutcome::Ok) {
         if (const QString text = OutcomeText(*outcome); !text.isEmpty())

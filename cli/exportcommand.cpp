@@ -67,12 +67,15 @@ FileResult CopyWorkbook(const CDataloggerDoc& doc, QIODevice& out) {
 
 int RunExport(const QStringList& args) {
     QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The .AsmData data file."));
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("The .AsmData data file; - reads it from "
+                                                "standard input."));
     parser.addOption({{"o", "output"},
                       QStringLiteral("The file to write, a folder to write it into (with the "
                                      "data file's name and the format's extension, the "
                                      "default beside the data file), or - for standard "
-                                     "output."),
+                                     "output (the default when the data file comes from "
+                                     "standard input)."),
                       QStringLiteral("OUT")});
     parser.addOption({QStringLiteral("format"),
                       QStringLiteral("xls (tab-separated UTF-16 text), csv (UTF-8; an empty "
@@ -103,8 +106,16 @@ int RunExport(const QStringList& args) {
         return kExitUsage;
     }
     const QString path = parser.positionalArguments().first();
-    const QString given = parser.value("output");
+    const bool fromStdin = path == kStandardInputArgument;
+    const QString given =
+        fromStdin && !parser.isSet("output") ? QStringLiteral("-") : parser.value("output");
     const bool toStdout = given == u"-";
+    // Piped in, the data file has no name to give the export.
+    if (fromStdin && !toStdout && (given.isEmpty() || NamesFolder(given))) {
+        PrintError(QStringLiteral("with the data file on standard input, -o names the file "
+                                  "to write (or - for standard output), not a folder"));
+        return kExitUsage;
+    }
     const QString defaultName = QFileInfo(path).completeBaseName() + u'.' + format;
     QString out;
     QByteArray nativeOut;
@@ -121,14 +132,15 @@ int RunExport(const QStringList& args) {
         nativeOut = NativeOutput(path, given, format);
         // By identity, not by spelling: a link or another path to the data file is the
         // data file.
-        if (SameFile(out, path) || SameNativeFile(nativeOut, NativeArgument(path))) {
+        if (!fromStdin &&
+            (SameFile(out, path) || SameNativeFile(nativeOut, NativeArgument(path)))) {
             PrintError(QStringLiteral("%1 is the data file itself; the export would overwrite it")
                            .arg(out));
             return kExitUsage;
         }
     }
     CDataloggerDoc doc;
-    if (!LoadDataFileArgument(path, doc))
+    if (!LoadDataFileOrStandardInput(path, doc))
         return kExitFile;
     if (toStdout) {
         QFile stdoutFile;

@@ -48,6 +48,7 @@ public:
     FetchEnd End() const { return m_end; }
     FetchBatch& Batch() { return m_batch; }
     void EndProgress() { m_progress.Destroy(); }
+    void SetProgressLines(bool lines) { m_progress.SetLinesWithoutTerminal(lines); }
 
 private:
     static std::uint32_t Bytes(int blocks) {
@@ -76,6 +77,7 @@ int RunFetch(const QStringList& args) {
                       QStringLiteral("The export written; default: the local time as "
                                      "\"year-month-day hour-minute.xls\" in the current folder."),
                       QStringLiteral("FILE")});
+    AddProgressOption(parser);
     if (auto code = ParseCommand(
             parser, args,
             QStringLiteral("Fetches a 590QX's header and whole memory with the raw fetch "
@@ -113,6 +115,7 @@ int RunFetch(const QStringList& args) {
             session->OnReceive(bytes);
     });
     FetchHost host(link, loop);
+    host.SetProgressLines(WantsProgressLines(parser));
     FetchSession fetch(host, timers);
     session = &fetch;
     link.SetEndedHandler([&fetch] { fetch.OnPortEnded(); });
@@ -140,7 +143,7 @@ int RunFetch(const QStringList& args) {
     if (interrupted) {
         host.EndProgress();
         PrintError(QStringLiteral("interrupted; nothing written"));
-        return kExitInterrupted;
+        return interrupt.ExitCode();
     }
     const int records = host.Batch().RecordCount();
     if (records == 0) {

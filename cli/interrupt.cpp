@@ -1,5 +1,7 @@
 #include "interrupt.h"
 
+#include "exitcodes.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,8 +12,8 @@ namespace {
 
 int g_pipe[2] = {-1, -1};
 
-void OnSignal(int) {
-    const char byte = 1;
+void OnSignal(int signal) {
+    const char byte = static_cast<char>(signal);
     [[maybe_unused]] const auto n = ::write(g_pipe[1], &byte, 1);
 }
 
@@ -23,8 +25,9 @@ InterruptGuard::InterruptGuard(std::function<void()> action) : m_action(std::mov
     m_notifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
         char buffer[16];
-        while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
-        }
+        ssize_t n = 0;
+        while ((n = ::read(g_pipe[0], buffer, sizeof buffer)) > 0)
+            m_signal = buffer[n - 1];
         if (m_action)
             m_action();
     });
@@ -33,6 +36,10 @@ InterruptGuard::InterruptGuard(std::function<void()> action) : m_action(std::mov
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+}
+
+int InterruptGuard::ExitCode() const {
+    return m_signal == SIGTERM ? kExitTerminated : kExitInterrupted;
 }
 
 InterruptGuard::~InterruptGuard() {

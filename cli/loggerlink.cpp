@@ -3,6 +3,7 @@
 #include "documenttarget.h"
 
 #include "instrumentopener.h"
+#include "openhint.h"
 
 #include <QTimer>
 
@@ -33,7 +34,7 @@ bool LoggerLink::Open(const InstrumentRecord& record) {
     m_openErrno = m_link.Open(
         path, static_cast<std::uint32_t>(m_record.Model() ? m_record.Model()->lineSpeed : 115200));
     if (m_openErrno != 0) {
-        m_openError = OpenFailureMessage(path, m_openErrno);
+        m_openError = OpenFailureText(path, m_openErrno, PermissionContext::OfThisMachine());
         return false;
     }
     FillOnOpening(m_record);

@@ -35,6 +35,8 @@ public:
     // abandoned.
     std::optional<DownloadOutcome> Download(CDataloggerDoc& doc, bool showProgress,
                                             int silenceMs = 20000);
+    // Progress lines when stderr is not a terminal (--progress).
+    void SetProgressLines(bool lines) { m_progress.SetLinesWithoutTerminal(lines); }
     // Sends a settings frame and waits for the logger's acknowledgement. Returns the
     // status message shown for it, or nullopt when none came (or interrupted).
     std::optional<QString> SendSettings(std::span<const std::uint8_t> frame, int timeoutMs);

@@ -46,11 +46,25 @@ bool NeedsGui(int argc, char* argv[]) {
     return false;
 }
 
+QtMessageHandler g_qtHandler = nullptr;
+
+// Under cron or a service there is no XDG_RUNTIME_DIR; Qt's GUI start-up then says so on
+// stderr and uses a folder of its own. A painting command needs no runtime folder, and a
+// cron job mails every line on stderr: that one line is dropped, everything else passes.
+void DropRuntimeDirNotice(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+    if (type == QtWarningMsg &&
+        message.startsWith(QLatin1StringView("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    g_qtHandler(type, context, message);
+}
+
 std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
     if (!NeedsGui(argc, argv))
         return std::make_unique<QCoreApplication>(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_qtHandler = qInstallMessageHandler(DropRuntimeDirNotice);
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 

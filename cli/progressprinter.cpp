@@ -49,6 +49,8 @@ void ProgressPrinter::Print(bool) {
         std::fflush(stderr);
         return;
     }
+    if (!m_lines)
+        return;
     const int tenth = static_cast<int>(fraction * 10);
     if (tenth == m_lastTenth)
         return;

@@ -41,7 +41,9 @@ void PrintSummary(const SegmentSummary& s, std::uint32_t segment, std::uint32_t 
 
 int RunShow(const QStringList& args) {
     QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The .AsmData data file."));
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("The .AsmData data file; - reads it from "
+                                                "standard input."));
     parser.addOption({QStringLiteral("segment"), QStringLiteral("Only segment K (1 is the first)."),
                       QStringLiteral("K")});
     parser.addOption({QStringLiteral("json"),
@@ -59,7 +61,7 @@ int RunShow(const QStringList& args) {
     }
     const QString path = parser.positionalArguments().first();
     CDataloggerDoc doc;
-    if (!LoadDataFileArgument(path, doc))
+    if (!LoadDataFileOrStandardInput(path, doc))
         return kExitFile;
     const std::uint32_t segments = doc.SegmentCount();
     std::uint32_t first = 0, last = segments;

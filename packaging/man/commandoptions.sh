@@ -6,7 +6,7 @@
 set -eu
 cli=$1
 out=$2
-commands=$("$cli" --help | awk '/^Commands:/ { on = 1; next } on && /^  [a-z]/ { print $1 } on && /^$/ { exit }')
+commands=$("$cli" --help | awk '/^Commands:/ { on = 1; next } on && /^  [a-z]/ { print $1 } on && /^$/ { on = 0 }')
 {
     echo '[COMMAND OPTIONS]'
     for command in $commands; do

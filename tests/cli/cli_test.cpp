@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Demo, AutoStart, ::testing::ValuesIn(kAutoStart), [](co
 TEST_F(CliTest, InterruptedDownloadWritesNothing) {
     // Paced, the W4's memory takes many seconds: long enough to be interrupted.
     const CliRun r = cli.RunAndInterrupt(
-        {"--demo", "download", "--instrument", "W4_00003", "-o", cli.Path("w4")},
+        {"--demo", "download", "--progress", "--instrument", "W4_00003", "-o", cli.Path("w4")},
         {"DATALOGGER_DEMO_PACING=1"}, QStringLiteral("progress"));
     EXPECT_EQ(r.exitCode, kExitInterrupted) << Describe(r);
     EXPECT_TRUE(r.err.contains("interrupted; nothing written")) << Describe(r);

@@ -13,16 +13,25 @@ namespace qdl::testing {
 CliRunner::CliRunner() : m_dir(QDir::tempPath() + QStringLiteral("/qdl-cli-test-XXXXXX")) {}
 
 CliRun CliRunner::Run(const QStringList& args, const QStringList& extraEnvironment) const {
-    return Execute(args, extraEnvironment, {});
+    return Execute(args, extraEnvironment, {}, SIGINT);
 }
 
 CliRun CliRunner::RunAndInterrupt(const QStringList& args, const QStringList& extraEnvironment,
                                   const QString& cue) const {
-    return Execute(args, extraEnvironment, cue);
+    return Execute(args, extraEnvironment, cue, SIGINT);
+}
+
+CliRun CliRunner::RunAndSignal(const QStringList& args, const QStringList& extraEnvironment,
+                               const QString& cue, int signal) const {
+    return Execute(args, extraEnvironment, cue, signal);
+}
+
+CliRun CliRunner::RunWithInput(const QStringList& args, const QString& inputFile) const {
+    return Execute(args, {}, {}, SIGINT, inputFile);
 }
 
 CliRun CliRunner::Execute(const QStringList& args, const QStringList& extraEnvironment,
-                          const QString& cue) const {
+                          const QString& cue, int signal, const QString& inputFile) const {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Whatever the caller's shell points at, the program sees only this test's folder.
@@ -30,13 +39,19 @@ CliRun CliRunner::Execute(const QStringList& args, const QStringList& extraEnvir
          {"DATALOGGER_SYSFS_ROOT", "DATALOGGER_PORT_PATTERN", "DATALOGGER_DEMO_PACING"})
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("DATALOGGER_INI_PATH"), Path(QStringLiteral("remembered.ini")));
+    // "NAME=value" sets a variable; a bare "NAME" removes it.
     for (const QString& entry : extraEnvironment)
-        env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        if (entry.contains(u'='))
+            env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        else
+            env.remove(entry);
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_dir.path());
+    if (!inputFile.isEmpty())
+        process.setStandardInputFile(inputFile);
     process.start(QStringLiteral(QDL_CLI_PATH), args);
     const ChildRun child = FinishChild(
-        process, cue, [](QProcess& p) { ::kill(static_cast<pid_t>(p.processId()), SIGINT); },
+        process, cue, [signal](QProcess& p) { ::kill(static_cast<pid_t>(p.processId()), signal); },
         std::chrono::milliseconds(120000));
     CliRun run;
     run.out = child.out;

@@ -26,14 +26,19 @@ public:
     // Runs the program and sends it SIGINT (Ctrl+C) once its stderr shows `cue`.
     CliRun RunAndInterrupt(const QStringList& args, const QStringList& extraEnvironment,
                            const QString& cue) const;
+    // The same with another signal (SIGTERM: a service manager or kill stops it).
+    CliRun RunAndSignal(const QStringList& args, const QStringList& extraEnvironment,
+                        const QString& cue, int signal) const;
+    // Runs the program with its standard input read from a file.
+    CliRun RunWithInput(const QStringList& args, const QString& inputFile) const;
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
     // Names in the folder, sorted.
     QStringList Files() const;
 
 private:
-    CliRun Execute(const QStringList& args, const QStringList& extraEnvironment,
-                   const QString& cue) const;
+    CliRun Execute(const QStringList& args, const QStringList& extraEnvironment, const QString& cue,
+                   int signal, const QString& inputFile = {}) const;
 
     QTemporaryDir m_dir;
 };

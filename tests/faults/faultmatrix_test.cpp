@@ -243,7 +243,7 @@ const Case kCases[] = {
     {"DownloadRightAfterAnInterruptedOne", kPacedW2,
      [](Rig& rig) {
          const ProgramRun interrupted =
-             rig.Cli({"download", "--port", "0", "-o", rig.Out("first")}, "progress",
+             rig.Cli({"download", "--progress", "--port", "0", "-o", rig.Out("first")}, "progress",
                      [](QProcess& p) { ::kill(static_cast<pid_t>(p.processId()), SIGINT); });
          EXPECT_EQ(interrupted.exitCode, kExitInterrupted) << Describe(interrupted);
          ProgramRun again = Download(rig);
@@ -254,13 +254,13 @@ const Case kCases[] = {
      kExitOk, ""},
     {"LoggerKilledMidDownload", kPacedW2,
      [](Rig& rig) {
-         return rig.Cli({"download", "--port", "0", "-o", rig.Out("run")}, "progress",
+         return rig.Cli({"download", "--progress", "--port", "0", "-o", rig.Out("run")}, "progress",
                         [&rig](QProcess&) { rig.SignalLogger(SIGKILL); });
      },
      kExitDownload, "datalogger-cli:"},
     {"HungLogger", kPacedW2,
      [](Rig& rig) {
-         return rig.Cli({"download", "--port", "0", "-o", rig.Out("run")}, "progress",
+         return rig.Cli({"download", "--progress", "--port", "0", "-o", rig.Out("run")}, "progress",
                         [&rig](QProcess&) { rig.SignalLogger(SIGSTOP); });
      },
      kExitDownload, "datalogger-cli:"},
@@ -268,7 +268,7 @@ const Case kCases[] = {
      [](Rig& rig) {
          ProgramRun second;
          const ProgramRun first =
-             rig.Cli({"download", "--port", "0", "-o", rig.Out("first")}, "progress",
+             rig.Cli({"download", "--progress", "--port", "0", "-o", rig.Out("first")}, "progress",
                      [&rig, &second](QProcess&) {
                          second = rig.Cli({"download", "--port", "0", "-o", rig.Out("second")});
                      });
@@ -288,7 +288,7 @@ const Case kCases[] = {
      kExitInterrupted, ""},
     {"InterruptedMidDownload", kPacedW2,
      [](Rig& rig) {
-         return rig.Cli({"download", "--port", "0", "-o", rig.Out("run")}, "progress",
+         return rig.Cli({"download", "--progress", "--port", "0", "-o", rig.Out("run")}, "progress",
                         [](QProcess& p) { ::kill(static_cast<pid_t>(p.processId()), SIGINT); });
      },
      kExitInterrupted, "interrupted; nothing written"},
