@@ -33,13 +33,17 @@ phase() {
 }
 
 phase "plain build"
-# The package's optimisation, without debug information (compiling and linking it is a
-# third of the build).
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "${common[@]}"
+# The packages' build: their optimisation and Debian's hardening flags, without debug
+# information (compiling and linking it is a third of the build). The tests run on what
+# is packaged.
+mapfile -t hardening < <(scripts/buildflags.sh)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    "${hardening[@]}" "${common[@]}"
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$test_jobs" -LE heavy
 
-phase "Debian package"
+phase "Debian packages"
+# lintian, then each package installed and purged (dpkg, no download: a few seconds).
 ./scripts/check_package.sh build
 
 phase "sanitizer build"
