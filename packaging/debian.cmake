@@ -18,6 +18,9 @@ while(qdl_packages)
     list(POP_FRONT qdl_packages component package)
     install(FILES debian/copyright ${qdl_changelog}
             DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+    # lintian's overrides, each with its reason written beside it.
+    install(FILES debian/lintian/${package} DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+            COMPONENT ${component})
     string(TOUPPER ${component} upper)
     set(CPACK_DEBIAN_${upper}_PACKAGE_NAME ${package})
 endwhile()

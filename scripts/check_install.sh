@@ -38,6 +38,14 @@ while read -r link; do
     [ -n "$link" ] && expect "share/quorvane-datalogger/help/$(sed -E 's/^[a-z]+="(.*)"$/\1/' <<<"$link")"
 done <<<"$links"
 expect lib/udev/rules.d/60-quorvane-datalogger.rules
+expect share/bash-completion/completions/datalogger-cli
+for program in datalogger-cli loggersim; do expect "share/man/man1/$program.1.gz"; done
+# Every manual page reads without a complaint from the formatter.
+for page in "$prefix"/share/man/man1/*.1.gz; do
+    said=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null) ||
+        fail=1
+    [ -z "$said" ] || { echo "$(basename "$page"): $said"; fail=1; }
+done
 
 for entry in "$prefix"/share/applications/*.desktop; do
     desktop-file-validate "$entry" || fail=1
