@@ -31,7 +31,6 @@ set(CPACK_PACKAGE_CONTACT "Quorvane <support@quorvane.invalid>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_HOMEPAGE_URL https://datalogger.quorvane.example/)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL cli desktop sim)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${QDL_DEBIAN_REVISION})
@@ -41,8 +40,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 string(TOUPPER "${CMAKE_BUILD_TYPE}" qdl_build_type)
+# CPack moves the symbols of unstripped programs into the -dbgsym package and strips them;
+# without debug information it strips them itself.
 if("${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${qdl_build_type}}" MATCHES "(^| )-g")
     set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+    set(CPACK_STRIP_FILES OFF)
+else()
+    set(CPACK_STRIP_FILES ON)
 endif()
 
 # Descriptions: the first line is the summary; the others are one paragraph that apt

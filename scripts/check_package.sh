@@ -81,6 +81,8 @@ for deb in "${debs[@]}"; do
 done
 
 # Overrides live in the packages (packaging/debian/lintian/), each with its reason beside it.
+# The -dbgsym packages of a build with debug information are left out: CMake 3.25 writes
+# their md5sums with the staging folder's absolute paths, which no package can fix.
 lintian --fail-on error,warning --tag-display-limit 0 "${debs[@]}" || complain "lintian"
 
 if [ $install -eq 1 ]; then

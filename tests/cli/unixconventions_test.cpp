@@ -105,7 +105,7 @@ TEST_F(StandardStreams, PaintingCommandsAreSilentUnderCron) {
     const CliRun plot = Run({"plot", data, "-o", cli.Path("g.png")}, cron);
     EXPECT_EQ(plot.exitCode, kExitOk) << DescribeRun(plot);
     EXPECT_TRUE(plot.err.isEmpty()) << DescribeRun(plot);
-    const CliRun print = Run({"print", data, "-o", cli.Path("s.pdf")}, cron);
+    const CliRun print = Run({"print", data, "--tab", "summary", "-o", cli.Path("s.pdf")}, cron);
     EXPECT_EQ(print.exitCode, kExitOk) << DescribeRun(print);
     EXPECT_TRUE(print.err.isEmpty()) << DescribeRun(print);
 }
