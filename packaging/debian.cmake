@@ -72,8 +72,8 @@ prints and exports recordings and writes new settings into the loggers.
 Fetchbench reads a 590QX-family logger's whole memory with the raw fetch
 exchange. Includes the desktop entries, the data file type, icons and the
 user guide.")
-# The platform plugins of the desktops, and the SVG icon reader.
-set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+# The desktops' platform plugins (Wayland, themes); the libraries come from the programs.
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_RECOMMENDS "xdg-utils, fonts-liberation2")
 
 set(CPACK_DEBIAN_SIM_DESCRIPTION "Data logger emulator for testing without hardware
