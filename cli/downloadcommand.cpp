@@ -1,21 +1,36 @@
 #include "clicommon.h"
 #include "commands.h"
+#include "csvexport.h"
 #include "demologgers.h"
 #include "exitcodes.h"
 #include "instrumentchoice.h"
 #include "instrumentopener.h"
 #include "interrupt.h"
 #include "loggerlink.h"
+#include "nativeatomicfile.h"
 #include "outputpath.h"
 #include "savecommand.h"
 #include "workbookexport.h"
 
 #include <QDir>
+#include <QFile>
 #include <unistd.h>
 
 namespace qdl::cli {
 
 namespace {
+
+// The base as the system's bytes, built from the argument's own bytes the way the text
+// base is built, so a name that is not valid text keeps its bytes.
+QByteArray NativeBase(const QString& given, const QString& base, const QString& defaultName) {
+    if (given.isEmpty())
+        return QFile::encodeName(base);
+    const QByteArray native = NativeArgument(given);
+    if (!NamesFolder(given))
+        return native;
+    const QByteArray name = QFile::encodeName(defaultName);
+    return native.endsWith('/') ? native + name : native + '/' + name;
+}
 
 int ExitCodeOf(DownloadOutcome outcome) {
     switch (outcome) {
@@ -123,7 +138,11 @@ int RunDownload(const QStringList& args) {
     const QString defaultName = DefaultSaveBaseName(doc.m_instrumentName, CurrentLocalTime());
     const QString base =
         given.isEmpty() ? QDir::current().filePath(defaultName) : OutputIn(given, defaultName);
-    const FileResult saved = SaveDataset(doc, base);
+    const QByteArray nativeBase = NativeBase(given, base, defaultName);
+    // Such a name is written by its bytes: QString would put replacement characters in
+    // their place, and two such names would meet in one file.
+    const bool byBytes = QFile::encodeName(base) != nativeBase;
+    const FileResult saved = byBytes ? SaveDataset(doc, nativeBase, base) : SaveDataset(doc, base);
     if (!saved.ok) {
         PrintError(saved.message);
         return kExitFile;
@@ -131,8 +150,13 @@ int RunDownload(const QStringList& args) {
     PrintOut(base + QString::fromUtf16(kDataFileSuffix));
     PrintOut(base + QString::fromUtf16(kTextExportSuffix));
     if (parser.isSet("csv")) {
+        const bool bom = parser.isSet("bom");
         const FileResult csv =
-            SaveCsvExport(doc, base + QStringLiteral(".csv"), parser.isSet("bom"));
+            byBytes ? WriteFileAtomically(nativeBase + ".csv", base + QStringLiteral(".csv"),
+                                          [&doc, bom](QIODevice& device) {
+                                              return WriteCsvExport(doc, device, std::nullopt, bom);
+                                          })
+                    : SaveCsvExport(doc, base + QStringLiteral(".csv"), bom);
         if (!csv.ok) {
             PrintError(csv.message);
             return kExitFile;
@@ -141,7 +165,12 @@ int RunDownload(const QStringList& args) {
     }
     if (parser.isSet("xlsx")) {
         const QString path = base + QString::fromUtf16(kWorkbookSuffix);
-        const FileResult workbook = SaveWorkbook(doc, path);
+        const FileResult workbook = byBytes
+                                        ? WriteFileAtomically(nativeBase + ".xlsx", path,
+                                                              [&doc](QIODevice& device) {
+                                                                  return WriteWorkbook(doc, device);
+                                                              })
+                                        : SaveWorkbook(doc, path);
         if (!workbook.ok) {
             PrintError(workbook.message);
             return kExitFile;

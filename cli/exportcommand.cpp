@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -42,25 +41,6 @@ bool SameNativeFile(const QByteArray& a, const QByteArray& b) {
     struct stat sb {};
     return ::stat(a.constData(), &sa) == 0 && ::stat(b.constData(), &sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-// The workbook library writes only to a path: a private temporary file, then its bytes.
-FileResult CopyWorkbook(const CDataloggerDoc& doc, QIODevice& out) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("export.xlsx"));
-    if (!dir.isValid())
-        return FileResult::Failure(FileStatus::IoError, dir.errorString());
-    if (FileResult r = SaveWorkbook(doc, path); !r.ok)
-        return r;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileResult::Failure(FileStatus::IoError, file.errorString());
-    while (!file.atEnd()) {
-        const QByteArray chunk = file.read(1 << 20);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
-            return FileResult::Failure(FileStatus::IoError, out.errorString());
-    }
-    return FileResult::Success();
 }
 
 } // namespace
@@ -148,7 +128,7 @@ int RunExport(const QStringList& args) {
             PrintError(QStringLiteral("cannot write to standard output"));
             return kExitFile;
         }
-        const FileResult written = format == u"xlsx" ? CopyWorkbook(doc, stdoutFile)
+        const FileResult written = format == u"xlsx" ? WriteWorkbook(doc, stdoutFile)
                                    : format == u"csv"
                                        ? WriteCsvExport(doc, stdoutFile, std::nullopt, bom)
                                        : WriteTextExport(doc, stdoutFile);
@@ -161,17 +141,17 @@ int RunExport(const QStringList& args) {
     const bool csv = format == u"csv";
     // A name whose bytes are not valid text is written by its bytes; QString would put
     // replacement characters in their place, and two such names would meet in one file.
-    // The workbook library takes its path as text, so a workbook keeps the text name.
     const FileResult written =
-        format == u"xlsx" ? SaveWorkbook(doc, out)
-        : QFile::encodeName(out) != nativeOut
+        QFile::encodeName(out) != nativeOut
             ? WriteFileAtomically(nativeOut, out,
-                                  [&doc, csv, bom](QIODevice& device) {
-                                      return csv ? WriteCsvExport(doc, device, std::nullopt, bom)
-                                                 : WriteTextExport(doc, device);
+                                  [&doc, csv, bom, &format](QIODevice& device) {
+                                      return format == u"xlsx" ? WriteWorkbook(doc, device)
+                                             : csv ? WriteCsvExport(doc, device, std::nullopt, bom)
+                                                   : WriteTextExport(doc, device);
                                   })
-        : csv ? SaveCsvExport(doc, out, bom)
-              : SaveTextExport(doc, out);
+        : format == u"xlsx" ? SaveWorkbook(doc, out)
+        : csv               ? SaveCsvExport(doc, out, bom)
+                            : SaveTextExport(doc, out);
     if (!written.ok) {
         PrintError(written.message);
         return kExitFile;

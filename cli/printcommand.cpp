@@ -7,11 +7,10 @@
 #include "screensize.h"
 #include "tableprinting.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
-#include <QTemporaryDir>
+#include <QPdfWriter>
 
 namespace qdl::cli {
 
@@ -22,15 +21,10 @@ const char kDescription[] =
     "tab does (A4 portrait, 1200 dpi). The layouts scale with the screen size, which is a "
     "fixed 1920 x 1080 here, so reports are the same on every machine.";
 
-// What the printer wrote, when it is a whole PDF: the printer reports no write failure,
-// so a full disk shows only as a file that stops before its end marker.
-std::optional<QByteArray> WholePdf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || !bytes.startsWith("%PDF-") ||
-        !bytes.trimmed().endsWith("%%EOF"))
+// What the PDF writer made, when it is a whole PDF: the writer reports no failure of its
+// own, so a document it could not finish shows only as bytes without the end marker.
+std::optional<QByteArray> WholePdf(const QByteArray& bytes) {
+    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF"))
         return std::nullopt;
     return bytes;
 }
@@ -85,35 +79,29 @@ int RunPrint(const QStringList& args) {
     if (!segmentOk)
         return kExitUsage;
 
-    // The printer writes a file of its own; the PDF reaches the target through a
-    // temporary file renamed over it once complete, so the target is whole or untouched.
-    const QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        PrintError(QStringLiteral("%1: cannot be written: no temporary folder (%2)")
-                       .arg(out, scratch.errorString()));
-        return kExitFile;
-    }
-    const QString rendered = scratch.filePath(QStringLiteral("print.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(rendered);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-    printer.setDocName(doc.m_instrumentName + (tab == u"summary" ? QStringLiteral(" SUMMARY")
-                                                                 : QStringLiteral(" Data List")));
-    const QSize screen = ScreenSize();
+    // Made in memory and written through the atomic file, so the target is whole or untouched.
+    QBuffer rendered;
+    rendered.open(QIODevice::WriteOnly);
     bool printed = false;
-    if (tab == u"summary") {
-        printed = PrintSummary(printer, doc, screen);
-    } else {
-        const ListCells cells(doc, static_cast<std::uint32_t>(doc.m_currentSegment));
-        printed = PrintList(printer, cells, ListHeaders(doc), CurrentLocalTime());
+    {
+        QPdfWriter printer(&rendered);
+        printer.setResolution(1200);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                          QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        printer.setTitle(doc.m_instrumentName + (tab == u"summary" ? QStringLiteral(" SUMMARY")
+                                                                   : QStringLiteral(" Data List")));
+        printer.setCreator(QStringLiteral("Quorvane Datalogger"));
+        const QSize screen = ScreenSize();
+        if (tab == u"summary") {
+            printed = PrintSummary(printer, doc, screen);
+        } else {
+            const ListCells cells(doc, static_cast<std::uint32_t>(doc.m_currentSegment));
+            printed = PrintList(printer, cells, ListHeaders(doc), CurrentLocalTime());
+        }
     }
-    const std::optional<QByteArray> pdf = printed ? WholePdf(rendered) : std::nullopt;
+    const std::optional<QByteArray> pdf = printed ? WholePdf(rendered.data()) : std::nullopt;
     if (!pdf) {
-        PrintError(QStringLiteral("%1: cannot be written: the PDF could not be made (the "
-                                  "temporary folder is full or cannot be written)")
-                       .arg(out));
+        PrintError(QStringLiteral("%1: cannot be written: the PDF could not be made").arg(out));
         return kExitFile;
     }
     if (const FileResult written = WriteOutput(out, *pdf); !written.ok) {

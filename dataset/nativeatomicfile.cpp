@@ -2,66 +2,92 @@
 
 #include "systemtext.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace qdl {
 
-FileResult WriteFileAtomically(const QByteArray& nativePath, const QString& shownPath,
-                               const std::function<FileResult(QIODevice&)>& write) {
-    const auto failure = [&shownPath](const QString& reason) {
-        return FileResult::Failure(
-            FileStatus::IoError, QStringLiteral("Cannot write \"%1\": %2").arg(shownPath, reason));
-    };
+NativeAtomicFile::NativeAtomicFile(QByteArray nativePath, QString shownPath)
+    : m_native(std::move(nativePath)), m_shown(std::move(shownPath)) {}
+
+NativeAtomicFile::~NativeAtomicFile() {
+    m_file.close();
+    if (!m_temporary.isEmpty())
+        ::unlink(m_temporary.constData());
+}
+
+FileResult NativeAtomicFile::Failure(const QString& reason) const {
+    return FileResult::Failure(FileStatus::IoError,
+                               QStringLiteral("Cannot write \"%1\": %2").arg(m_shown, reason));
+}
+
+FileResult NativeAtomicFile::Open() {
     struct stat existing {};
-    const bool exists = ::stat(nativePath.constData(), &existing) == 0;
+    const bool exists = ::stat(m_native.constData(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
-        return failure(S_ISDIR(existing.st_mode) ? QStringLiteral("it is a folder")
+        return Failure(S_ISDIR(existing.st_mode) ? QStringLiteral("it is a folder")
                                                  : QStringLiteral("it is not a regular file"));
-    const qsizetype slash = nativePath.lastIndexOf('/');
-    QByteArray temporary = (slash < 0 ? QByteArray() : nativePath.left(slash + 1)) +
+    const qsizetype slash = m_native.lastIndexOf('/');
+    QByteArray temporary = (slash < 0 ? QByteArray() : m_native.left(slash + 1)) +
                            QByteArrayLiteral(".qdl-write-XXXXXX");
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return failure(SystemText(errno));
+        return Failure(SystemText(errno));
+    m_temporary = temporary;
     // The permissions a plain new file would get, or those of the file replaced.
-    mode_t mode = existing.st_mode & 07777;
+    m_mode = existing.st_mode & 07777;
     if (!exists) {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        mode = 0666 & ~mask;
+        m_mode = 0666 & ~mask;
     }
-    FileResult r = FileResult::Success();
-    {
-        QFile file;
-        if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            r = failure(file.errorString());
-        } else {
-            r = write(file);
-            if (!r.ok && r.status == FileStatus::IoError)
-                r = failure(r.message);
-            errno = 0;
-            if (r.ok && (!file.flush() || file.error() != QFileDevice::NoError))
-                r = failure(errno != 0 ? SystemText(errno) : file.errorString());
-            // EINVAL/EROFS: the file system cannot sync; anything else means lost data.
-            if (r.ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-                r = failure(SystemText(errno));
-            if (r.ok)
-                ::fchmod(fd, mode);
-        }
+    if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Failure(m_file.errorString());
     }
-    if (r.ok && ::rename(temporary.constData(), nativePath.constData()) != 0)
-        r = failure(SystemText(errno));
-    if (!r.ok)
-        ::unlink(temporary.constData());
-    return r;
+    return FileResult::Success();
+}
+
+FileResult NativeAtomicFile::Finish() {
+    if (m_finished)
+        return FileResult::Success();
+    errno = 0;
+    if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
+        return Failure(errno != 0 ? SystemText(errno) : m_file.errorString());
+    // EINVAL/EROFS: the file system cannot sync; anything else means lost data.
+    if (::fsync(m_file.handle()) != 0 && errno != EINVAL && errno != EROFS)
+        return Failure(SystemText(errno));
+    ::fchmod(m_file.handle(), m_mode);
+    m_finished = true;
+    return FileResult::Success();
+}
+
+FileResult NativeAtomicFile::Commit() {
+    if (FileResult r = Finish(); !r.ok)
+        return r;
+    m_file.close();
+    if (::rename(m_temporary.constData(), m_native.constData()) != 0)
+        return Failure(SystemText(errno));
+    m_temporary.clear();
+    return FileResult::Success();
+}
+
+FileResult WriteFileAtomically(const QByteArray& nativePath, const QString& shownPath,
+                               const std::function<FileResult(QIODevice&)>& write) {
+    NativeAtomicFile file(nativePath, shownPath);
+    if (FileResult r = file.Open(); !r.ok)
+        return r;
+    if (FileResult r = write(file.Device()); !r.ok) {
+        if (r.status == FileStatus::IoError)
+            r.message = QStringLiteral("Cannot write \"%1\": %2").arg(shownPath, r.message);
+        return r;
+    }
+    return file.Commit();
 }
 
 } // namespace qdl

@@ -7,14 +7,46 @@
 #include "datafile.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 #include <functional>
+#include <sys/types.h>
 
 namespace qdl {
 
-// Runs write on the temporary file, then flushes, syncs and renames it over nativePath;
-// on failure the target is untouched and nothing is left behind. Messages name shownPath.
+class NativeAtomicFile {
+public:
+    // Messages name shownPath.
+    NativeAtomicFile(QByteArray nativePath, QString shownPath);
+    // Removes the temporary file unless Commit succeeded.
+    ~NativeAtomicFile();
+    NativeAtomicFile(const NativeAtomicFile&) = delete;
+    NativeAtomicFile& operator=(const NativeAtomicFile&) = delete;
+
+    // Refuses a target that is a folder or not a regular file; makes the temporary file.
+    FileResult Open();
+    QIODevice& Device() { return m_file; }
+    // Flushes and syncs what was written.
+    FileResult Finish();
+    // Finish (unless done already), then renames over the target; on failure the target
+    // is untouched.
+    FileResult Commit();
+
+    const QString& Path() const { return m_shown; }
+
+private:
+    FileResult Failure(const QString& reason) const;
+
+    QByteArray m_native;
+    QString m_shown;
+    QByteArray m_temporary; // empty once renamed or removed
+    mode_t m_mode = 0;
+    QFile m_file;
+    bool m_finished = false;
+};
+
+// Open, write, Commit in one: on failure the target is untouched and nothing is left.
 FileResult WriteFileAtomically(const QByteArray& nativePath, const QString& shownPath,
                                const std::function<FileResult(QIODevice&)>& write);
 

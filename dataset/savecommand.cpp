@@ -3,6 +3,7 @@
 #include "atomicfile.h"
 #include "csvexport.h"
 #include "modelcatalogue.h"
+#include "nativeatomicfile.h"
 #include "textexport.h"
 
 #include <ctime>
@@ -39,17 +40,14 @@ template <typename Write> FileResult SaveOne(const QString& path, Write write) {
     return file.Commit();
 }
 
-} // namespace
-
-FileResult SaveDataset(CDataloggerDoc& doc, const QString& basePath) {
+// Both files written, then both renamed; the same steps whichever kind of name they have.
+template <class File> FileResult SaveBoth(CDataloggerDoc& doc, File& data, File& text) {
     if (FileResult check = CheckRecord(doc); !check.ok)
         return check;
-    AtomicFile data(basePath + QString::fromUtf16(kDataFileSuffix));
-    AtomicFile text(basePath + QString::fromUtf16(kTextExportSuffix));
-    for (AtomicFile* file : {&data, &text})
+    for (File* file : {&data, &text})
         if (FileResult r = file->Open(); !r.ok)
             return r; // the destructors remove whatever temporary files exist
-    auto writeFailed = [](AtomicFile& file, FileResult r) {
+    auto writeFailed = [](File& file, FileResult r) {
         r.message = QStringLiteral("Cannot write \"%1\": %2").arg(file.Path(), r.message);
         return r;
     };
@@ -59,13 +57,30 @@ FileResult SaveDataset(CDataloggerDoc& doc, const QString& basePath) {
         return writeFailed(data, r);
     // Both on disk before either replaces its target, so a disk that fills late keeps
     // both older files. The data file is renamed first: the dataset itself is then safe.
-    for (AtomicFile* file : {&data, &text})
+    for (File* file : {&data, &text})
         if (FileResult r = file->Finish(); !r.ok)
             return r;
     if (FileResult r = data.Commit(); !r.ok)
         return r;
     doc.m_saved = true;
     return text.Commit();
+}
+
+} // namespace
+
+FileResult SaveDataset(CDataloggerDoc& doc, const QString& basePath) {
+    AtomicFile data(basePath + QString::fromUtf16(kDataFileSuffix));
+    AtomicFile text(basePath + QString::fromUtf16(kTextExportSuffix));
+    return SaveBoth(doc, data, text);
+}
+
+FileResult SaveDataset(CDataloggerDoc& doc, const QByteArray& nativeBase,
+                       const QString& shownBase) {
+    NativeAtomicFile data(nativeBase + QString::fromUtf16(kDataFileSuffix).toLatin1(),
+                          shownBase + QString::fromUtf16(kDataFileSuffix));
+    NativeAtomicFile text(nativeBase + QString::fromUtf16(kTextExportSuffix).toLatin1(),
+                          shownBase + QString::fromUtf16(kTextExportSuffix));
+    return SaveBoth(doc, data, text);
 }
 
 FileResult SaveDataFile(CDataloggerDoc& doc, const QString& path) {

@@ -6,6 +6,7 @@
 #include "datafile.h"
 #include "localtime.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -26,6 +27,9 @@ QString SafeFileNamePart(QStringView text);
 // gives "run1.xls.AsmData" and "run1.xls.xls"). Sets m_saved once the data file is in place.
 // On failure nothing partial is left: each target keeps its old contents or is absent.
 FileResult SaveDataset(CDataloggerDoc& doc, const QString& basePath);
+// The same for a base named by the system's bytes (a name that is not valid text keeps
+// them); messages name shownBase.
+FileResult SaveDataset(CDataloggerDoc& doc, const QByteArray& nativeBase, const QString& shownBase);
 
 // The data file alone, at exactly this path; sets m_saved on success.
 FileResult SaveDataFile(CDataloggerDoc& doc, const QString& path);

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace qdl {
 
@@ -132,6 +133,26 @@ FileResult SaveWorkbook(const CDataloggerDoc& doc, const QString& path,
         return r;
     }
     return file.Commit();
+}
+
+FileResult WriteWorkbook(const CDataloggerDoc& doc, QIODevice& out,
+                         const WorkbookOptions& options) {
+    // The library writes only to a path: a private temporary file, then its bytes.
+    const QTemporaryDir dir;
+    if (!dir.isValid())
+        return FileResult::Failure(FileStatus::IoError, dir.errorString());
+    const QString path = dir.filePath(QStringLiteral("export.xlsx"));
+    if (FileResult r = SaveWorkbook(doc, path, options); !r.ok)
+        return r;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileResult::Failure(FileStatus::IoError, file.errorString());
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(1 << 20);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return FileResult::Failure(FileStatus::IoError, out.errorString());
+    }
+    return FileResult::Success();
 }
 
 } // namespace qdl

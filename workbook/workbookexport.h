@@ -7,6 +7,7 @@
 
 #include "datafile.h"
 
+#include <QIODevice>
 #include <QString>
 #include <cstdint>
 
@@ -27,5 +28,9 @@ struct WorkbookOptions {
 // one, and on failure nothing partial is left.
 FileResult SaveWorkbook(const CDataloggerDoc& doc, const QString& path,
                         const WorkbookOptions& options = {});
+// The same workbook written to a device (standard output, or a file named by the
+// system's bytes).
+FileResult WriteWorkbook(const CDataloggerDoc& doc, QIODevice& out,
+                         const WorkbookOptions& options = {});
 
 } // namespace qdl

@@ -398,6 +398,26 @@ const Case kCases[] = {
      },
      kExitOk,
      ""},
+    // The same for the download's files and for workbooks: two downloads named by bytes
+    // that are not UTF-8 give two sets of files, and two workbook exports two workbooks.
+    {"DownloadAndWorkbookNamesNotUtf8",
+     {},
+     [](Rig& rig) {
+         const QString file = MadeDataFile(rig);
+         EXPECT_TRUE(rig.StartLogger(kK63));
+         return rig.Shell(
+             QStringLiteral(
+                 "set -e; for c in 377 376; do n=$(printf \"a\\\\$c\"); "
+                 "\"$CLI\" download --port 0 --csv --xlsx -q -o \"$n\" >/dev/null; "
+                 "cp '%1' \"$n-made.AsmData\"; "
+                 "\"$CLI\" export --format xlsx \"$n-made.AsmData\" >/dev/null; done; "
+                 "for c in 377 376; do n=$(printf \"a\\\\$c\"); "
+                 "for e in AsmData xls csv xlsx; do test -s \"$n.$e\"; rm \"$n.$e\"; done; "
+                 "test -s \"$n-made.xlsx\"; rm \"$n-made.xlsx\" \"$n-made.AsmData\"; done")
+                 .arg(file));
+     },
+     kExitOk,
+     ""},
     {"NameNotUtf8",
      {},
      [](Rig& rig) {
@@ -472,7 +492,7 @@ const PictureCase kPictureCases[] = {
      {"print", "--tab", "summary", "-o", "OUT"},
      ChildSetup::FileSizeLimit,
      "x.pdf",
-     "cannot be written"},
+     "File too large"},
     {"PrintToDevFull",
      {"print", "--tab", "list", "-o", "OUT"},
      ChildSetup::None,

@@ -1,5 +1,5 @@
-// Printing the summary and the data list. The views, their print preview and the command
-// line's PDF reports all go through these.
+// Printing the summary and the data list on any paged device: the views' printer and print
+// preview, and the command line's PDF writer.
 #pragma once
 
 #include "dataloggerdoc.h"
@@ -9,17 +9,17 @@
 #include <QSize>
 #include <QStringList>
 
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace qdl {
 
 // The current segment's summary on one page, scaled by printable height / screen height.
 // False when the printer cannot be started (for instance an output file not writable).
-bool PrintSummary(QPrinter& printer, const CDataloggerDoc& doc, QSize screen);
+bool PrintSummary(QPagedPaintDevice& printer, const CDataloggerDoc& doc, QSize screen);
 
 // The list's rows, 75 to a page, with the given column headers and the date in the footer.
 // The printer's page range is kept when one was chosen.
-bool PrintList(QPrinter& printer, const ListCells& cells, const QStringList& headers,
+bool PrintList(QPagedPaintDevice& printer, const ListCells& cells, const QStringList& headers,
                const DateTime& today);
 
 } // namespace qdl

@@ -4,13 +4,14 @@
 #include "summarypage.h"
 #include "tablegeometry.h"
 
+#include <QPageRanges>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <algorithm>
 
 namespace qdl {
 
-bool PrintSummary(QPrinter& printer, const CDataloggerDoc& doc, QSize screen) {
+bool PrintSummary(QPagedPaintDevice& printer, const CDataloggerDoc& doc, QSize screen) {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -20,12 +21,15 @@ bool PrintSummary(QPrinter& printer, const CDataloggerDoc& doc, QSize screen) {
     return painter.end();
 }
 
-bool PrintList(QPrinter& printer, const ListCells& cells, const QStringList& headers,
+bool PrintList(QPagedPaintDevice& printer, const ListCells& cells, const QStringList& headers,
                const DateTime& today) {
     // An empty list still gets its page, with the header and the footer.
     const int pages = std::max<int>(1, static_cast<int>(ListPageCount(cells.RowCount())));
-    const int from = printer.fromPage() > 0 ? std::min(printer.fromPage(), pages) : 1;
-    const int to = printer.toPage() > 0 ? std::clamp(printer.toPage(), from, pages) : pages;
+    const QPageRanges chosen = printer.pageRanges();
+    const int first = chosen.isEmpty() ? 0 : chosen.firstPage();
+    const int last = chosen.isEmpty() ? 0 : chosen.lastPage();
+    const int from = first > 0 ? std::min(first, pages) : 1;
+    const int to = last > 0 ? std::clamp(last, from, pages) : pages;
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
