@@ -61,15 +61,8 @@ grep -q 'libqt6core6' <<<"$cli_info" || complain "no computed Qt dependency: $cl
 grep -q 'quorvane-datalogger-cli (= ' <<<"$(dpkg-deb -f "$desktop" Depends)" ||
     complain "the desktop package does not depend on the -cli package"
 # A headless machine gets no widget toolkit with the command line.
-# TODO(drawing library): 1 while datalogger-cli still links the views library's widgets;
-# 0 once it links neither Qt Widgets nor PrintSupport, and then this check fails the run.
-cli_widgets_tolerated=1
 if grep -qE 'libqt6(widgets|printsupport)6' <<<"$cli_info"; then
-    if [ $cli_widgets_tolerated -eq 1 ]; then
-        echo "package: note: the -cli package still pulls Qt Widgets or PrintSupport"
-    else
-        complain "the -cli package pulls Qt Widgets or PrintSupport: $cli_info"
-    fi
+    complain "the -cli package pulls Qt Widgets or PrintSupport: $cli_info"
 fi
 
 # Debian's triggers refresh the desktop, mime and icon caches; the scripts must not.
