@@ -1,5 +1,6 @@
 #include "demologgers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,7 +58,10 @@ LoggerConfig DemoConfig(const ModelInfo& model, int index, const DemoOptions& op
 // runtime folder, else /dev/shm): its hundred-odd files and links are then made and removed
 // without the disk. Else, or when that place refuses, the temporary folder.
 QTemporaryDir MakeDemoFolder() {
-    const QString name = QStringLiteral("/datalogger-demo-XXXXXX");
+    // Named after the program, as a temporary folder of its own would be.
+    const QString program = QCoreApplication::applicationName();
+    const QString name = u'/' + (program.isEmpty() ? QStringLiteral("datalogger-demo") : program) +
+                         QStringLiteral("-XXXXXX");
     for (const QString& parent :
          {qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/dev/shm")}) {
         const QFileInfo info(parent);
