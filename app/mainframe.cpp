@@ -106,7 +106,7 @@ void CMainFrame::BuildActions() {
     connect(AddAction(kCmdPrintSetup, QStringLiteral("P&rint Setup..."),
                       QStringLiteral("Change the printer and printing options\nPage Setup")),
             &QAction::triggered, this, [this] {
-                QPageSetupDialog dialog(&m_printer, this);
+                QPageSetupDialog dialog(&Printer(), this);
                 dialog.exec();
             });
     connect(AddAction(kCmdClose, QStringLiteral("&Close"),
@@ -493,13 +493,19 @@ void CMainFrame::OnSegmentChosen(int index) {
         doc->UpdateAllViews();
 }
 
+QPrinter& CMainFrame::Printer() {
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    return *m_printer;
+}
+
 void CMainFrame::OnPrint() {
     CTabFrame* frame = ActiveFrame();
     if (!frame || !frame->View())
         return;
-    QPrintDialog dialog(&m_printer, this);
+    QPrintDialog dialog(&Printer(), this);
     if (dialog.exec() == QDialog::Accepted)
-        frame->View()->PrintTo(m_printer);
+        frame->View()->PrintTo(Printer());
 }
 
 void CMainFrame::OnPrintPreview() {
@@ -507,7 +513,7 @@ void CMainFrame::OnPrintPreview() {
     if (!frame || !frame->View())
         return;
     frame->SetStripVisible(false);
-    QPrintPreviewDialog preview(&m_printer, this);
+    QPrintPreviewDialog preview(&Printer(), this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [frame](QPrinter* printer) {
         if (frame->View())
             frame->View()->PrintTo(*printer);

@@ -182,7 +182,10 @@ private:
     QTreeWidget* m_tree = nullptr;
     QComboBox* m_segmentList = nullptr;
     QLabel* m_fileListLabel = nullptr;
-    QPrinter m_printer;
+    // Made on first use: the printer's back end (CUPS) costs the start of the program
+    // more than the whole window does.
+    std::unique_ptr<QPrinter> m_printer;
+    QPrinter& Printer();
 
     bool m_closingApp = false;
     bool m_settingsIconEnabled = true;

@@ -1,7 +1,9 @@
 #include "demologgers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace qdl::sim {
 namespace {
@@ -52,9 +54,29 @@ LoggerConfig DemoConfig(const ModelInfo& model, int index, const DemoOptions& op
     return c;
 }
 
+// The folder goes where files live in memory when there is such a place (the user's
+// runtime folder, else /dev/shm): its hundred-odd files and links are then made and removed
+// without the disk. Else, or when that place refuses, the temporary folder.
+QTemporaryDir MakeDemoFolder() {
+    // Named after the program, as a temporary folder of its own would be.
+    const QString program = QCoreApplication::applicationName();
+    const QString name = u'/' + (program.isEmpty() ? QStringLiteral("datalogger-demo") : program) +
+                         QStringLiteral("-XXXXXX");
+    for (const QString& parent :
+         {qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/dev/shm")}) {
+        const QFileInfo info(parent);
+        if (parent.isEmpty() || !info.isAbsolute() || !info.isDir() || !info.isWritable())
+            continue;
+        QTemporaryDir dir(parent + name);
+        if (dir.isValid())
+            return dir;
+    }
+    return QTemporaryDir(QDir::tempPath() + name);
+}
+
 } // namespace
 
-DemoLoggers::DemoLoggers(DemoOptions options) : m_options(options) {
+DemoLoggers::DemoLoggers(DemoOptions options) : m_dir(MakeDemoFolder()), m_options(options) {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("cannot create a temporary folder: %1").arg(m_dir.errorString());
         return;
@@ -89,6 +111,10 @@ DemoLoggers::DemoLoggers(DemoOptions options) : m_options(options) {
 }
 
 DemoLoggers::~DemoLoggers() {
+    // The serving threads end side by side, not one after the other.
+    for (Logger& l : m_loggers)
+        if (l.runner)
+            l.runner->RequestStop();
     for (int i = 0; i < Count(); ++i)
         Unplug(i);
     if (m_hadSysfsRoot)

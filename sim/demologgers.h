@@ -1,8 +1,8 @@
 // The demo set: one emulated logger of each of the seven models on pseudo-terminals,
-// with fake sysfs entries and port links in a private temporary folder, and the port
-// pattern and sysfs root of this process pointed at them. Loggers can be plugged and
-// unplugged at run time; everything is removed (and the environment restored) on
-// destruction.
+// with fake sysfs entries and port links in a private temporary folder (in memory where
+// the system offers it), and the port pattern and sysfs root of this process pointed at
+// them. Loggers can be plugged and unplugged at run time; everything is removed (and the
+// environment restored) on destruction.
 #pragma once
 
 #include "ptyrunner.h"

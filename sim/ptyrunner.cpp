@@ -201,14 +201,21 @@ QString PtyRunner::SlavePath() const {
     return m_shared->slavePath;
 }
 
-std::unique_ptr<LoggerEmulator> PtyRunner::Unplug() {
+void PtyRunner::RequestStop() {
     Shared& sh = *m_shared;
+    if (!m_thread.joinable())
+        return;
+    sh.stop = true;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto n = ::write(sh.wake.Get(), &one, sizeof one);
+}
+
+std::unique_ptr<LoggerEmulator> PtyRunner::Unplug() {
     if (m_thread.joinable()) {
-        sh.stop = true;
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto n = ::write(sh.wake.Get(), &one, sizeof one);
+        RequestStop();
         m_thread.join();
     }
+    Shared& sh = *m_shared;
     HangUp();
     std::lock_guard lock(sh.mutex);
     return std::move(sh.emulator);

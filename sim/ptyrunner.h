@@ -53,6 +53,9 @@ public:
     // Hangs the line up, removes the sysfs entry and the link, stops the thread and
     // hands the emulator back (with its memory, settings and log) for a later plug.
     std::unique_ptr<LoggerEmulator> Unplug();
+    // Asks the serving thread to end without waiting for it, so that several runners
+    // stop side by side; the Unplug that follows then finds it ended or ending.
+    void RequestStop();
 
     // Thread-safe views of the emulator.
     FrameLog Log() const;

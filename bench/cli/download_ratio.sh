@@ -13,7 +13,11 @@
 # a model whose requests are a large share of its line time (W2, W4 at 9600 bit/s) can
 # come in under 1.
 #
-# Usage: [REPEATS=n] download_ratio.sh [path/to/datalogger-cli]
+# MODELS (model codes separated by commas, e.g. MODELS=590B,PHOTOPROBE) limits the run to
+# those models. The files are written into a new folder under TMPDIR (default /tmp): the
+# save's syncs are part of the time, so TMPDIR=/dev/shm shows the download without the disk.
+#
+# Usage: [REPEATS=n] [MODELS=a,b] download_ratio.sh [path/to/datalogger-cli]
 set -euo pipefail
 
 cli=${1:-${DATALOGGER_CLI:-$(dirname "$0")/../../build/cli/datalogger-cli}}
@@ -25,10 +29,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 DATALOGGER_INI_PATH=$work/remembered.ini DATALOGGER_DEMO_PACING=1 \
-    python3 - "$cli" "$work" "${REPEATS:-3}" <<'PY'
+    python3 - "$cli" "$work" "${REPEATS:-3}" "${MODELS:-}" <<'PY'
 import re, selectors, statistics, subprocess, sys, time
 
 cli, work, repeats = sys.argv[1], sys.argv[2], max(1, int(sys.argv[3]))
+chosen = {m for m in sys.argv[4].split(",") if m}
 
 # instrument: line speed (bit/s), request frame length, header answer length, block size
 models = [
@@ -84,6 +89,8 @@ print(f"{'model':<11} {'image':>6} {'blocks':>6} {'floor_s':>8} {'wall_s':>7} "
 ratios = []
 failed = False
 for name, speed, frame, header, block in models:
+    if chosen and name.split("_")[0] not in chosen:
+        continue
     runs = [run(name) for _ in range(repeats)]
     if any(r is None for r in runs):
         failed = True

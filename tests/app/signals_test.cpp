@@ -29,7 +29,9 @@ void SignalsTest::signalEndsTheProgramCleanly() {
     const QDir dir(tmp.path());
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The demo folder goes into the runtime folder when there is one, else the temporary one.
     env.insert(QStringLiteral("TMPDIR"), tmp.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), tmp.path());
     env.insert(QStringLiteral("HOME"), tmp.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

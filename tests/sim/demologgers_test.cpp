@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace qdl::testing {
@@ -70,6 +71,40 @@ TEST(DemoLoggers, CreatesPlugsUnplugsAndRemovesItsTree) {
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(root).path()));
     EXPECT_EQ(qgetenv("DATALOGGER_PORT_PATTERN"), "/before/%d");
     EXPECT_FALSE(qEnvironmentVariableIsSet("DATALOGGER_SYSFS_ROOT"));
+}
+
+// The tree lives in the user's runtime folder when there is one (in memory on a desktop),
+// in another place when that folder is missing or refused, and goes with the set.
+TEST(DemoLoggers, PutsItsTreeInTheRuntimeFolderElseFallsBack) {
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QString missing = runtime.path() + "/missing";
+    struct Case {
+        QString runtimeDir;
+        bool inRuntime;
+    };
+    for (const Case& c : {Case{runtime.path(), true}, Case{missing, false},
+                          Case{QStringLiteral("relative/folder"), false}, Case{QString(), false}}) {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(c.runtimeDir));
+        QString folder;
+        {
+            sim::DemoLoggers demo;
+            ASSERT_TRUE(demo.IsValid()) << c.runtimeDir.toStdString();
+            folder = QFileInfo(demo.SysfsRoot()).path();
+            EXPECT_EQ(QFileInfo(folder).path() == runtime.path(), c.inRuntime)
+                << folder.toStdString();
+            EXPECT_TRUE(QFileInfo(demo.PortPath(0)).isSymLink());
+        }
+        EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
+    }
+    EXPECT_TRUE(QDir(runtime.path()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    if (hadRuntime)
+        qputenv("XDG_RUNTIME_DIR", saved);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
 }
 
 } // namespace
