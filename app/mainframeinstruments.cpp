@@ -14,6 +14,7 @@
 #include "progressdlg.h"
 #include "qttimerhost.h"
 #include "recentfiles.h"
+#include "settingsdialog.h"
 #include "tabframe.h"
 #include "userprompts.h"
 
@@ -26,11 +27,6 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <memory>
-
-#if __has_include("settingsdialog.h")
-#include "settingsdialog.h"
-#define QDL_HAS_SETTINGS_DIALOG 1
-#endif
 
 namespace qdl {
 
@@ -180,14 +176,12 @@ void CMainFrame::OnSettings() {
     InstrumentRecord* record = m_discovery->Table().SelectedRecord();
     if (!record || m_session->IsDownloading())
         return;
-#ifdef QDL_HAS_SETTINGS_DIALOG
     // The logger may be unplugged while the dialog is open; then OK must write nothing.
     const QString openName = m_discovery->Table().OpenName();
     ExecSettingsDialog(
         this, *record,
         [this](std::span<const std::uint8_t> frame) { m_session->SendSettings(frame); },
         [this, openName] { return m_discovery->Table().OpenName() == openName; });
-#endif
 }
 
 void CMainFrame::BuildDemoMenu() {

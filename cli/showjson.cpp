@@ -72,9 +72,10 @@ QJsonObject Extreme(const CDataloggerDoc& doc, std::uint32_t s, const ValueText&
 }
 
 QJsonObject AlarmJson(const CDataloggerDoc& doc, int c, AlarmEdge edge) {
-    return {{"enabled", doc.m_alarmEnabled[c][edge == AlarmEdge::High ? 1 : 0] == 1},
-            {"value", AlarmLimitValue(doc, c, edge)},
-            {"unit", doc.UnitInUse(c)}};
+    return {
+        {"enabled", doc.m_alarmEnabled[c][edge == AlarmEdge::High ? kAlarmHigh : kAlarmLow] == 1},
+        {"value", AlarmLimitValue(doc, c, edge)},
+        {"unit", doc.UnitInUse(c)}};
 }
 
 // The report's figures: the mean kinetic temperature of a temperature channel (null without

@@ -111,12 +111,12 @@ ChannelTexts MakeChannelTexts(const CDataloggerDoc& doc, std::uint32_t segment, 
         out.minimum = withTime(minText, doc.m_segMinIndex[at]);
     out.average = avgText == dashes ? avgText : avgText + unit;
 
-    if (doc.m_alarmEnabled[channel][1] == 1)
+    if (doc.m_alarmEnabled[channel][kAlarmHigh] == 1)
         out.highAlarm =
             QString::asprintf(summary ? "%.1f " : "High Alarm Value:%.1f ",
                               static_cast<double>(AlarmLimitValue(doc, channel, AlarmEdge::High))) +
             unit;
-    if (doc.m_alarmEnabled[channel][0] == 1)
+    if (doc.m_alarmEnabled[channel][kAlarmLow] == 1)
         out.lowAlarm =
             QString::asprintf(summary ? "%.1f " : "Low Alarm Value:%.1f ",
                               static_cast<double>(AlarmLimitValue(doc, channel, AlarmEdge::Low))) +

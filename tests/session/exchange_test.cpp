@@ -101,7 +101,7 @@ TEST(Exchange, UnansweredStatusRequestIsRepeatedThenTheDownloadEnds) {
     EXPECT_EQ(rig.documents.finished, std::vector{DownloadOutcome::Abandoned});
     EXPECT_EQ(rig.session.State(), SessionState::Idle);
     EXPECT_EQ(rig.reopens, 1);
-    EXPECT_FALSE(rig.clock.IsTimerRunning(ids::kTimerRepeat));
+    EXPECT_FALSE(rig.clock.IsTimerRunning(ids::session::kTimerRepeat));
     rig.clock.Advance(100000);
     EXPECT_EQ(rig.port.frames.size(), 6u);
     EXPECT_EQ(rig.documents.finished.size(), 1u);
@@ -167,7 +167,7 @@ TEST_P(EndingsBeforeBlocks, EndWithMessageAndRequestNoBlock) {
     EXPECT_EQ(rig.port.frames.size(), 1u) << "only the status request";
     EXPECT_EQ(rig.port.chunkSize, 4);
     EXPECT_FALSE(rig.progress.exists);
-    EXPECT_FALSE(rig.clock.IsTimerRunning(ids::kTimerRepeat));
+    EXPECT_FALSE(rig.clock.IsTimerRunning(ids::session::kTimerRepeat));
 }
 
 INSTANTIATE_TEST_SUITE_P(
