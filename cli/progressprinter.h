@@ -2,7 +2,7 @@
 // when stderr is a terminal, plain lines (every tenth) otherwise.
 #pragma once
 
-#include "sessionhost.h"
+#include "progresswindow.h"
 
 #include <QElapsedTimer>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "alarmlimit.h"
 #include "displaylimits.h"
 #include "modelcatalogue.h"
+#include "valuetext.h"
 
 namespace qdl {
 
@@ -89,15 +90,19 @@ ChannelTexts MakeChannelTexts(const CDataloggerDoc& doc, std::uint32_t segment, 
     const QString minText = counted ? doc.FormatValue(doc.m_segMin[at], unit) : dashes;
     QString avgText = doc.FormatValue(doc.m_segAvg[at], unit);
 
+    const ValueText avgValue(doc, channel);
+    if (!avgValue.Number(doc.m_segAvg[at]))
+        out.averageMarker =
+            avgValue.IsOverload(doc.m_segAvg[at]) ? ValueMarker::Overload : ValueMarker::Dashes;
     // A segment without samples has no average to show.
-    if (doc.m_segSampleCount[segment] == 0)
-        avgText = dashes;
     const ModelInfo* model = FindModel(ModelCodeOf(doc.m_instrumentName));
-    if (model && model->encoding == SampleEncoding::Segmented &&
-        HasInvalidSample(doc, segment, channel, variant))
+    if (doc.m_segSampleCount[segment] == 0 ||
+        (model && model->encoding == SampleEncoding::Segmented &&
+         HasInvalidSample(doc, segment, channel, variant)) ||
+        (summary && maxText == u"OL")) {
         avgText = dashes;
-    if (summary && maxText == u"OL")
-        avgText = dashes;
+        out.averageMarker = ValueMarker::Dashes;
+    }
 
     auto withTime = [&](const QString& text, std::uint32_t index) {
         if (text == dashes)

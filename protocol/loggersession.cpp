@@ -204,10 +204,16 @@ void LoggerSession::RepeatUntrusted() {
 void LoggerSession::OnAcknowledgement() {
     m_state = SessionState::Idle;
     m_rxCount = 0;
-    if (m_rxBuffer[0] != frame::kSettingsTaken || !m_record)
-        return;
-    if (auto text = SettingsAckMessage(m_record->modelCode, m_lastFrame))
-        Message(*text, MessageIcon::Information);
+    SettingsAck ack;
+    ack.taken = m_rxBuffer[0] == frame::kSettingsTaken;
+    if (ack.taken && m_record) {
+        if (auto text = SettingsAckMessage(m_record->modelCode, m_lastFrame)) {
+            ack.message = *text;
+            Message(*text, MessageIcon::Information);
+        }
+    }
+    if (m_host.settingsAcknowledged)
+        m_host.settingsAcknowledged(ack);
 }
 
 void LoggerSession::OnStatusOrHeader() {
@@ -361,10 +367,8 @@ void LoggerSession::OnFirstBlockTick() {
     m_host.timers.StopTimer(ids::session::kTimerFirstBlock);
     if (m_state != SessionState::FirstBlockPending)
         return;
-    if (!m_host.progress.Exists())
-        m_host.progress.Create();
-    m_host.progress.SetRange(0, m_imageSize);
-    m_host.progress.SetPosition(static_cast<std::uint32_t>(m_expected / 3));
+    m_progressShown = true;
+    ReportProgress(DownloadProgress::Step::Started, static_cast<std::uint32_t>(m_expected / 3));
     RequestBlock(m_imageSize < m_blockSize);
 }
 
@@ -391,7 +395,7 @@ void LoggerSession::OnStoreBlockTick() {
     const std::uint32_t n = std::min(static_cast<std::uint32_t>(m_expected), room);
     std::memcpy(m_image.data() + m_stored, m_rxBuffer.data(), n);
     m_stored += n;
-    m_host.progress.SetPosition(m_stored);
+    ReportProgress(DownloadProgress::Step::Advanced, m_stored);
     if (m_stored >= m_imageSize) {
         Complete();
         return;
@@ -424,8 +428,7 @@ void LoggerSession::OnDeviceRemoval() {
     // An unplugged logger never answers and no repeat would end the wait, so any running
     // download ends, not only one that shows its progress window.
     if (!IsDownloading()) {
-        if (m_host.progress.Exists())
-            m_host.progress.Destroy();
+        EndProgress();
         return;
     }
     StopDownload();
@@ -440,8 +443,7 @@ void LoggerSession::StopDownload() {
     m_stored = 0;
     m_state = SessionState::Idle;
     SetExpected(frame::kStatusAnswerLength);
-    if (m_host.progress.Exists())
-        m_host.progress.Destroy();
+    EndProgress();
     m_image = {};
 }
 
@@ -450,6 +452,19 @@ void LoggerSession::EndDownload(DownloadOutcome outcome, const QString& text, Me
     StopDownload();
     Message(text, icon);
     Finish({outcome, nullptr});
+}
+
+void LoggerSession::ReportProgress(DownloadProgress::Step step, std::uint32_t done) {
+    if (m_host.progress)
+        m_host.progress({step, done, m_imageSize});
+}
+
+void LoggerSession::EndProgress() {
+    if (!m_progressShown)
+        return;
+    m_progressShown = false;
+    if (m_host.progress)
+        m_host.progress({DownloadProgress::Step::Stopped, 0, 0});
 }
 
 void LoggerSession::Finish(DownloadResult result) {
