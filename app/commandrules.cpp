@@ -1,13 +1,14 @@
 #include "commandrules.h"
 
+#include "modelcatalogue.h"
 #include "settingsframe.h"
 
 namespace qdl {
 
 bool ItemMenuHasSettings(const QString& itemText) {
-    // The menu is chosen by the text's first two characters, as the tree shows it.
-    const QStringView head = QStringView(itemText).left(2);
-    return head != u"W2" && head != u"W4";
+    // The entry's model decides: a model that takes no settings frame gets the menu
+    // without the settings command.
+    return TakesSettingsFrame(ModelCodeOf(itemText));
 }
 
 CommandStates EnabledCommands(const CommandFacts& facts) {

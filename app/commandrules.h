@@ -25,8 +25,8 @@ struct CommandStates {
     bool print = false;           // 57607, 771
 };
 
-// The context menu of a tree item: without "&Datalogger Setting" when the item's text
-// begins with W2 or W4.
+// The context menu of a tree item: without "&Datalogger Setting" when the catalogue says
+// the item's model takes no settings frame.
 bool ItemMenuHasSettings(const QString& itemText);
 
 CommandStates EnabledCommands(const CommandFacts& facts);

@@ -17,7 +17,7 @@ add_library(qdl_app STATIC
     userprompts.cpp
 )
 target_include_directories(qdl_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(qdl_app PUBLIC qdl_views qdl_protocol qdl_discovery qdl_transport qdl_config
+target_link_libraries(qdl_app PUBLIC qdl_views qdl_control qdl_protocol qdl_discovery qdl_transport qdl_config
                       qdl_sim qdl_ids qdl_pictures Qt6::Widgets Qt6::PrintSupport)
 # File > Export Workbook...
 target_link_libraries(qdl_app PUBLIC qdl_workbook)

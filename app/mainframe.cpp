@@ -1,16 +1,13 @@
 #include "mainframe.h"
 
 #include "commandrules.h"
-#include "comportadapter.h"
 #include "dataview.h"
-#include "devicewatcher.h"
 #include "ids.h"
 #include "images.h"
+#include "instrumentcontroller.h"
 #include "instrumentdiscovery.h"
-#include "loggersession.h"
 #include "pictures.h"
 #include "progressdlg.h"
-#include "qttimerhost.h"
 #include "recentfiles.h"
 #include "segmentlist.h"
 #include "tabframe.h"
@@ -439,12 +436,12 @@ void CMainFrame::TogglePane() {
 
 void CMainFrame::UpdateCommands() {
     CommandFacts facts;
-    const InstrumentTable& table = m_discovery->Table();
+    const InstrumentTable& table = m_controller->Discovery().Table();
     facts.instrumentOpen = !table.OpenName().isEmpty();
-    facts.downloading = m_session->IsDownloading();
+    facts.downloading = m_controller->IsDownloading();
     const int current = TreeCurrentIndex();
     facts.selectedIsActive = current >= 0 && current == table.ActiveIndex();
-    if (const InstrumentRecord* record = m_discovery->Table().SelectedRecord())
+    if (const InstrumentRecord* record = table.SelectedRecord())
         facts.openModel = record->modelCode;
     else
         facts.openModel = ModelCodeOf(table.OpenName()).toString();

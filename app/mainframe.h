@@ -1,6 +1,6 @@
 // The main window: menus, tool bar with the segment list, status bar, the instrument pane
-// with its tree, the data windows in an MDI area, and the host of discovery and of the
-// logger session (port, timers, messages, progress window, documents).
+// with its tree, the data windows in an MDI area, the progress window, and the documents
+// the instrument controller's downloads fill.
 #pragma once
 
 #include "doctemplate.h"
@@ -28,21 +28,17 @@ namespace sim {
 class DemoLoggers;
 }
 
-class ComPortAdapter;
-class PortLink;
 class CProgressDlg;
 class CTabFrame;
-class DeviceWatcher;
+class InstrumentController;
 class InstrumentDiscovery;
-
 class LoggerSession;
-class QtTimerHost;
 class RecentFiles;
 struct CommandStates;
 
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
-class CMainFrame : public QMainWindow, IMessageSink, IDocumentHost {
+class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     struct Options {
@@ -79,8 +75,9 @@ public:
     void UpdateCommands();
 
     DocTemplate& Template() { return m_template; }
-    LoggerSession& Session() { return *m_session; }
-    InstrumentDiscovery& Discovery() { return *m_discovery; }
+    InstrumentController& Controller() { return *m_controller; }
+    LoggerSession& Session();
+    InstrumentDiscovery& Discovery();
     CProgressDlg& Progress() { return *m_progress; }
     RecentFiles& Recent() { return *m_recent; }
     QMdiArea* MdiArea() const { return m_mdi; }
@@ -140,10 +137,9 @@ private:
     void OnSettings();
     void ClaimPendingDownload(DataDocument* doc);
     void WatchForClaim(CTabFrame* frame);
-    // IMessageSink
-    void ShowMessage(const QString& text, MessageIcon icon) override;
-    // IDocumentHost
-    void DownloadEnded(const DownloadResult& result) override;
+    // The controller's messages and download ends.
+    void ShowMessage(const QString& text, MessageIcon icon);
+    void DownloadEnded(const DownloadResult& result);
     // The dataset is in doc: the segment list, its window brought forward, its views.
     void ShowFilled(DataDocument& doc, const QStringList& segmentTexts);
 
@@ -155,13 +151,8 @@ private:
     // A finished download waiting for its new window's first view.
     std::shared_ptr<const DownloadedImage> m_pendingImage;
 
-    std::unique_ptr<PortLink> m_link;
-    std::unique_ptr<ComPortAdapter> m_adapter;
-    std::unique_ptr<QtTimerHost> m_timers;
     std::unique_ptr<CProgressDlg> m_progress;
-    std::unique_ptr<InstrumentDiscovery> m_discovery;
-    std::unique_ptr<LoggerSession> m_session;
-    std::unique_ptr<DeviceWatcher> m_watcher;
+    std::unique_ptr<InstrumentController> m_controller;
 
     std::map<int, QAction*> m_actions;
     QList<QAction*> m_recentActions;

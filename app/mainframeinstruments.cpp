@@ -1,19 +1,17 @@
-// The main frame as host of discovery and of the logger session: the tree, its context
-// menu, the download and settings commands, and the documents a download fills.
+// The main frame's side of the instrument controller: the tree, its context menu, the
+// download and settings commands, and the documents a download fills.
 #include "mainframe.h"
 
 #include "commandrules.h"
-#include "comportadapter.h"
 #include "demologgers.h"
-#include "devicewatcher.h"
 #include "ids.h"
 #include "images.h"
+#include "instrumentcontroller.h"
 #include "instrumentdiscovery.h"
 #include "loggersession.h"
-#include "portlink.h"
 #include "progressdlg.h"
-#include "qttimerhost.h"
 #include "recentfiles.h"
+#include "settingsdialog.h"
 #include "tabframe.h"
 #include "userprompts.h"
 
@@ -26,11 +24,6 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <memory>
-
-#if __has_include("settingsdialog.h")
-#include "settingsdialog.h"
-#define QDL_HAS_SETTINGS_DIALOG 1
-#endif
 
 namespace qdl {
 
@@ -48,61 +41,37 @@ CMainFrame::~CMainFrame() {
     for (QWidget* child : findChildren<QWidget*>())
         child->blockSignals(true);
     // No reader callback or timer may reach the session once it starts going.
-    if (m_watcher)
-        m_watcher->Stop();
-    if (m_link)
-        m_link->Close();
-    m_timers.reset();
+    if (m_controller) {
+        m_controller->Stop();
+        m_controller->disconnect(this);
+    }
+}
+
+LoggerSession& CMainFrame::Session() {
+    return m_controller->Session();
+}
+
+InstrumentDiscovery& CMainFrame::Discovery() {
+    return m_controller->Discovery();
 }
 
 void CMainFrame::StartInstruments() {
-    m_link = std::make_unique<PortLink>();
-    // Chunks arrive on the event-loop thread, where the session runs.
-    m_link->SetReceiver(
-        [this](std::span<const std::uint8_t> chunk) { m_session->OnReceive(chunk); });
-    // A hang-up of the line is news of an unplugged logger, as the device watcher's is.
-    m_link->SetHangUp([this] {
-        m_session->OnDeviceRemoval();
-        UpdateCommands();
-    });
-    m_adapter = std::make_unique<ComPortAdapter>(*m_link);
-    m_timers = std::make_unique<QtTimerHost>([this](int id) {
-        if (!m_session->OnTimer(id))
-            m_discovery->OnTimer(id);
-        UpdateCommands();
-        RefreshTree();
-    });
     m_progress = std::make_unique<CProgressDlg>(this);
-    DiscoveryHooks hooks;
-    hooks.showMessage = [this](const QString& text) {
-        m_prompts->Message(text, MessageIcon::Information);
-    };
-    hooks.resetExchange = [this] {
-        m_session->SetInstrument(m_discovery->Table().SelectedRecord());
-        m_session->OnInstrumentOpened();
+    m_controller = std::make_unique<InstrumentController>();
+    InstrumentController* controller = m_controller.get();
+    connect(controller, &InstrumentController::instrumentsChanged, this, [this] {
         RefreshTree();
         UpdateCommands();
-    };
-    hooks.deviceRemoved = [this] {
-        m_session->OnDeviceRemoval();
-        UpdateCommands();
-    };
-    hooks.tableChanged = [this] {
-        m_session->SetInstrument(m_discovery->Table().SelectedRecord());
-        RefreshTree();
-        UpdateCommands();
-    };
-    m_discovery = std::make_unique<InstrumentDiscovery>(*m_timers, *m_adapter, std::move(hooks),
-                                                        m_options.sysfsRoot);
-    m_session = std::make_unique<LoggerSession>(
-        SessionHost{*m_link, *m_timers, *this, *m_progress, *this,
-                    [this] { return m_discovery->OpenInstrument(); }});
-    m_watcher = std::make_unique<DeviceWatcher>();
-    m_discovery->StartWatching(*m_watcher);
+    });
+    connect(controller, &InstrumentController::progress, this,
+            [this](DownloadProgress progress) { ShowProgress(*m_progress, progress); });
+    connect(controller, &InstrumentController::message, this, &CMainFrame::ShowMessage);
+    connect(controller, &InstrumentController::downloadEnded, this, &CMainFrame::DownloadEnded);
+    m_controller->StartDiscovery(m_options.sysfsRoot);
 }
 
 void CMainFrame::RefreshTree() {
-    const InstrumentTable& table = m_discovery->Table();
+    const InstrumentTable& table = m_controller->Discovery().Table();
     // Rebuilt only when the entries or the open icon changed, so a selection survives.
     bool same = m_tree->topLevelItemCount() == table.Count();
     for (int i = 0; same && i < table.Count(); ++i) {
@@ -133,20 +102,15 @@ int CMainFrame::TreeCurrentIndex() const {
 }
 
 void CMainFrame::OnTreeDoubleClick() {
-    if (m_session->IsDownloading())
-        return;
     const int index = TreeCurrentIndex();
-    if (index < 0)
-        return;
-    m_discovery->ChooseInstrument(index);
-    RefreshTree();
-    UpdateCommands();
+    if (index >= 0)
+        m_controller->ChooseInstrument(index);
 }
 
 QMenu* CMainFrame::ContextMenu(int treeIndex) {
-    if (m_session->IsDownloading())
+    if (m_controller->IsDownloading())
         return nullptr;
-    const InstrumentTable& table = m_discovery->Table();
+    const InstrumentTable& table = m_controller->Discovery().Table();
     if (!table.IsValidIndex(treeIndex))
         return nullptr;
     m_tree->setCurrentItem(m_tree->topLevelItem(treeIndex));
@@ -170,24 +134,19 @@ void CMainFrame::OnTreeContextMenu(const QPoint& pos) {
 }
 
 void CMainFrame::OnReadData() {
-    if (m_session->IsDownloading() || m_discovery->Table().OpenName().isEmpty())
-        return;
-    m_session->OnReadData();
-    UpdateCommands();
+    m_controller->ReadData();
 }
 
 void CMainFrame::OnSettings() {
-    InstrumentRecord* record = m_discovery->Table().SelectedRecord();
-    if (!record || m_session->IsDownloading())
+    InstrumentRecord* record = m_controller->Discovery().Table().SelectedRecord();
+    if (!record || m_controller->IsDownloading())
         return;
-#ifdef QDL_HAS_SETTINGS_DIALOG
     // The logger may be unplugged while the dialog is open; then OK must write nothing.
-    const QString openName = m_discovery->Table().OpenName();
+    const QString openName = m_controller->Discovery().Table().OpenName();
     ExecSettingsDialog(
         this, *record,
-        [this](std::span<const std::uint8_t> frame) { m_session->SendSettings(frame); },
-        [this, openName] { return m_discovery->Table().OpenName() == openName; });
-#endif
+        [this](std::span<const std::uint8_t> frame) { m_controller->SendSettings(frame); },
+        [this, openName] { return m_controller->Discovery().Table().OpenName() == openName; });
 }
 
 void CMainFrame::BuildDemoMenu() {
@@ -212,7 +171,7 @@ void CMainFrame::BuildDemoMenu() {
     }
 }
 
-// --- the session's host ---
+// --- the controller's news ---
 
 void CMainFrame::ShowMessage(const QString& text, MessageIcon icon) {
     m_prompts->Message(text, icon);

@@ -2,7 +2,7 @@
 // while a download runs.
 #pragma once
 
-#include "sessionhost.h"
+#include "progresswindow.h"
 
 #include <QDialog>
 #include <QPointer>

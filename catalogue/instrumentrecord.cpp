@@ -15,7 +15,7 @@ bool FillOnOpening(InstrumentRecord& record) {
     record.unitIndex.fill(0);
     record.axisOf = model->openingAxisOf;
     for (auto& pair : record.alarmEnabled)
-        pair = {0, 0};
+        pair = {false, false};
     return true;
 }
 

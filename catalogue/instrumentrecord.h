@@ -20,7 +20,7 @@ struct InstrumentRecord {
     std::array<std::array<QString, kMaxUnits>, kMaxChannels> unitName;
     std::array<std::uint8_t, kMaxChannels> unitIndex{};
     std::array<std::uint8_t, kMaxChannels> axisOf{};
-    std::array<std::array<std::int32_t, 2>, kMaxChannels> alarmEnabled{}; // [c][0] low, [c][1] high
+    std::array<std::array<bool, 2>, kMaxChannels> alarmEnabled{}; // [c][kAlarmLow], [c][kAlarmHigh]
 
     // "MODEL_SERIAL", the instrument name of its datasets.
     QString InstrumentName() const { return modelCode + u'_' + serialNumber; }

@@ -14,6 +14,10 @@ namespace qdl {
 inline constexpr int kMaxChannels = 5;
 inline constexpr int kMaxUnits = 5;
 
+// The two alarms of a channel, as records, datasets and data files order them.
+inline constexpr int kAlarmLow = 0;
+inline constexpr int kAlarmHigh = 1;
+
 enum class SettingsDialogKind { General, LedCycle, ColdChain };
 enum class IconPair { CarbonDioxide, Probe, Family590 };
 

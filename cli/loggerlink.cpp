@@ -1,51 +1,52 @@
 #include "loggerlink.h"
 
 #include "documenttarget.h"
-
 #include "instrumentopener.h"
 #include "openhint.h"
+#include "progresswindow.h"
 
 #include <QTimer>
 
 namespace qdl::cli {
 
-LoggerLink::LoggerLink(QObject* parent)
-    : QObject(parent), m_timers([this](int id) { m_session.OnTimer(id); }),
-      m_session(SessionHost{m_link, m_timers, *this, m_progress, *this,
-                            [this] { return Open(m_record); }}) {
-    m_link.SetReceiver([this](std::span<const std::uint8_t> chunk) {
+LoggerLink::LoggerLink(QObject* parent) : QObject(parent) {
+    connect(&m_controller, &InstrumentController::received, this, [this] {
         if (m_silence.isActive())
             m_silence.start();
-        m_session.OnReceive(chunk);
     });
-    // A hang-up of the port is this program's news of an unplugged logger.
-    m_link.SetHangUp([this] { m_session.OnDeviceRemoval(); });
+    connect(&m_controller, &InstrumentController::progress, this,
+            [this](DownloadProgress progress) { ShowProgress(m_progress, progress); });
+    connect(&m_controller, &InstrumentController::message, this,
+            [this](const QString& text, MessageIcon) { m_messages << text; });
+    connect(&m_controller, &InstrumentController::downloadEnded, this,
+            [this](const DownloadResult& result) {
+                m_result = result;
+                if (m_loop)
+                    m_loop->quit();
+            });
+    connect(&m_controller, &InstrumentController::settingsAcknowledged, this,
+            [this](const SettingsAck& ack) {
+                m_ack = ack;
+                if (m_loop)
+                    m_loop->quit();
+            });
 }
 
 LoggerLink::~LoggerLink() {
     // No chunk reaches the session once the port is closed.
-    m_link.Close();
+    m_controller.Stop();
 }
 
 bool LoggerLink::Open(const InstrumentRecord& record) {
-    m_link.Close();
-    m_record = record;
-    const QString path = DevicePathOf(m_record);
-    m_openErrno = m_link.Open(
-        path, static_cast<std::uint32_t>(m_record.Model() ? m_record.Model()->lineSpeed : 115200));
-    if (m_openErrno != 0) {
-        m_openError = OpenFailureText(path, m_openErrno, PermissionContext::OfThisMachine());
-        return false;
-    }
-    FillOnOpening(m_record);
-    m_session.SetInstrument(&m_record);
-    m_session.OnInstrumentOpened();
-    return true;
+    m_openErrno = m_controller.OpenInstrument(record);
+    if (m_openErrno != 0)
+        m_openError = OpenFailureText(DevicePathOf(record), m_openErrno,
+                                      PermissionContext::OfThisMachine());
+    return m_openErrno == 0;
 }
 
 std::optional<DownloadOutcome> LoggerLink::Download(CDataloggerDoc& doc, bool showProgress,
                                                     int silenceMs) {
-    m_downloading = true;
     m_result.reset();
     m_progress.SetVisible(showProgress);
     QEventLoop loop;
@@ -53,12 +54,11 @@ std::optional<DownloadOutcome> LoggerLink::Download(CDataloggerDoc& doc, bool sh
     m_silence.setSingleShot(true);
     m_silence.callOnTimeout(&loop, &QEventLoop::quit);
     m_silence.start(silenceMs);
-    QTimer::singleShot(0, this, [this] { m_session.OnReadData(); });
+    QTimer::singleShot(0, this, [this] { m_controller.ReadData(); });
     loop.exec();
     m_silence.stop();
     m_silence.disconnect();
     m_loop = nullptr;
-    m_downloading = false;
     if (m_interrupted)
         return std::nullopt;
     if (!m_result)
@@ -74,37 +74,25 @@ std::optional<DownloadOutcome> LoggerLink::Download(CDataloggerDoc& doc, bool sh
 
 std::optional<QString> LoggerLink::SendSettings(std::span<const std::uint8_t> frame,
                                                 int timeoutMs) {
-    const qsizetype before = m_messages.size();
+    m_ack.reset();
+    if (!m_controller.SendSettings(frame))
+        return std::nullopt; // refused: the port is not open (told as a message)
     QEventLoop loop;
     m_loop = &loop;
     QTimer timeout;
     timeout.setSingleShot(true);
     connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     timeout.start(timeoutMs);
-    m_session.SendSettings(frame);
-    if (m_messages.size() == before)
+    if (!m_ack && !m_interrupted)
         loop.exec();
     m_loop = nullptr;
-    if (m_interrupted || m_messages.size() == before)
+    if (m_interrupted || !m_ack || !m_ack->taken)
         return std::nullopt;
-    return m_messages.back();
+    return m_ack->message;
 }
 
 void LoggerLink::Interrupt() {
     m_interrupted = true;
-    if (m_loop)
-        m_loop->quit();
-}
-
-void LoggerLink::ShowMessage(const QString& text, MessageIcon) {
-    m_messages << text;
-    // A settings acknowledgement ends the wait for it.
-    if (m_loop && !m_downloading)
-        m_loop->quit();
-}
-
-void LoggerLink::DownloadEnded(const DownloadResult& result) {
-    m_result = result;
     if (m_loop)
         m_loop->quit();
 }

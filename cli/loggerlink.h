@@ -1,25 +1,27 @@
-// The command-line program's host of the logger session: the port link, the event loop's timers,
-// messages printed as lines, the progress printer, and one document that every download fills.
+// The command-line program's synchronous wrapper around the instrument controller: it
+// opens the chosen instrument, runs a download or sends settings, and waits in an event
+// loop for the controller's typed results; messages are kept as lines, progress goes to
+// the progress printer, and one document takes every download.
 #pragma once
 
 #include "dataloggerdoc.h"
+#include "instrumentcontroller.h"
 #include "instrumentrecord.h"
-#include "loggersession.h"
-#include "portlink.h"
 #include "progressprinter.h"
-#include "qttimerhost.h"
-#include "sessionhost.h"
+#include "settingsack.h"
 
 #include <QEventLoop>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 namespace qdl::cli {
 
-class LoggerLink : public QObject, IMessageSink, IDocumentHost {
+class LoggerLink : public QObject {
 public:
     explicit LoggerLink(QObject* parent = nullptr);
     ~LoggerLink() override;
@@ -28,7 +30,7 @@ public:
     bool Open(const InstrumentRecord& record);
     QString OpenError() const { return m_openError; }
     int OpenErrno() const { return m_openErrno; }
-    InstrumentRecord& Record() { return m_record; }
+    InstrumentRecord& Record() { return m_controller.Record(); }
 
     // Runs a whole download; the outcome, or nullopt when interrupted. A logger that
     // stays silent for silenceMs (no repeat brings back a lost status answer) ends it as
@@ -38,7 +40,8 @@ public:
     // Progress lines when stderr is not a terminal (--progress).
     void SetProgressLines(bool lines) { m_progress.SetLinesWithoutTerminal(lines); }
     // Sends a settings frame and waits for the logger's acknowledgement. Returns the
-    // status message shown for it, or nullopt when none came (or interrupted).
+    // status message shown for it (empty when the model has none), or nullopt when the
+    // logger did not take the settings, none came in time, or the wait was interrupted.
     std::optional<QString> SendSettings(std::span<const std::uint8_t> frame, int timeoutMs);
 
     // Messages the session showed, in order.
@@ -48,23 +51,15 @@ public:
     bool WasInterrupted() const { return m_interrupted; }
 
 private:
-    // IMessageSink
-    void ShowMessage(const QString& text, MessageIcon icon) override;
-    // IDocumentHost
-    void DownloadEnded(const DownloadResult& result) override;
-
-    PortLink m_link;
-    QtTimerHost m_timers;
+    InstrumentController m_controller;
     ProgressPrinter m_progress;
-    LoggerSession m_session;
-    InstrumentRecord m_record;
-    QString m_openError;
     int m_openErrno = 0;
+    QString m_openError; // with the hint for this machine
 
     QEventLoop* m_loop = nullptr;
     QTimer m_silence;
-    bool m_downloading = false; // messages then do not end the wait
     std::optional<DownloadResult> m_result;
+    std::optional<SettingsAck> m_ack;
     bool m_interrupted = false;
     QStringList m_messages;
 };

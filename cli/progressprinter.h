@@ -3,7 +3,7 @@
 // lines are asked for (--progress): then a plain line every tenth.
 #pragma once
 
-#include "sessionhost.h"
+#include "progresswindow.h"
 
 #include <QElapsedTimer>
 #include <cstdint>

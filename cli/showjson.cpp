@@ -72,9 +72,10 @@ QJsonObject Extreme(const CDataloggerDoc& doc, std::uint32_t s, const ValueText&
 }
 
 QJsonObject AlarmJson(const CDataloggerDoc& doc, int c, AlarmEdge edge) {
-    return {{"enabled", doc.m_alarmEnabled[c][edge == AlarmEdge::High ? 1 : 0] == 1},
-            {"value", AlarmLimitValue(doc, c, edge)},
-            {"unit", doc.UnitInUse(c)}};
+    return {
+        {"enabled", doc.m_alarmEnabled[c][edge == AlarmEdge::High ? kAlarmHigh : kAlarmLow] == 1},
+        {"value", AlarmLimitValue(doc, c, edge)},
+        {"unit", doc.UnitInUse(c)}};
 }
 
 // The report's figures: the mean kinetic temperature of a temperature channel (null without
@@ -96,10 +97,11 @@ QJsonObject ChannelJson(const CDataloggerDoc& doc, std::uint32_t s, int c) {
     const std::size_t at = CDataloggerDoc::StatIndex(s, c);
     const bool counted = doc.m_segMax[at] >= doc.m_segMin[at];
     const ChannelTexts shown = MakeChannelTexts(doc, s, c, TextVariant::Summary);
-    QJsonObject average = shown.average == u"----" ? QJsonObject{{"value", QJsonValue::Null},
-                                                                 {"baseValue", QJsonValue::Null},
-                                                                 {"state", "invalid"}}
-                                                   : Reading(text, doc.m_segAvg[at]);
+    QJsonObject average = shown.averageMarker == ValueMarker::Dashes
+                              ? QJsonObject{{"value", QJsonValue::Null},
+                                            {"baseValue", QJsonValue::Null},
+                                            {"state", "invalid"}}
+                              : Reading(text, doc.m_segAvg[at]);
     QJsonObject channel{
         {"channel", c},
         {"name", doc.m_channelName[c]},

@@ -18,8 +18,8 @@ ChannelEvaluation EvaluateChannel(const CDataloggerDoc& doc, std::uint32_t segme
     out.temperature = CDataloggerDoc::IsTemperatureUnit(unit);
 
     AlarmEvaluation alarm;
-    alarm.highEnabled = doc.m_alarmEnabled[channel][1] == 1;
-    alarm.lowEnabled = doc.m_alarmEnabled[channel][0] == 1;
+    alarm.highEnabled = doc.m_alarmEnabled[channel][kAlarmHigh] == 1;
+    alarm.lowEnabled = doc.m_alarmEnabled[channel][kAlarmLow] == 1;
     alarm.highLimit = AlarmLimitValue(doc, channel, AlarmEdge::High);
     alarm.lowLimit = AlarmLimitValue(doc, channel, AlarmEdge::Low);
     alarm.interval = doc.m_segInterval[segment];

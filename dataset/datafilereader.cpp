@@ -122,8 +122,8 @@ FileResult ReadRest(ByteReader& in, CDataloggerDoc& d, bool& truncated) {
     truncated = false;
     for (int c = 0; c < d.ChannelCount(); ++c) {
         auto& units = d.m_unitName[c];
-        bool ok = String(in, units[0]) && in.U32(d.m_alarmEnabled[c][0]) && String(in, units[1]) &&
-                  in.U32(d.m_alarmEnabled[c][1]);
+        bool ok = String(in, units[0]) && in.U32(d.m_alarmEnabled[c][kAlarmLow]) &&
+                  String(in, units[1]) && in.U32(d.m_alarmEnabled[c][kAlarmHigh]);
         for (int u = 2; u < kRecordUnits; ++u)
             ok = ok && String(in, units[u]);
         ok = ok && in.U8(d.m_unitIndex[c]) && String(in, d.m_channelName[c]) &&

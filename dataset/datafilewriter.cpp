@@ -75,9 +75,9 @@ void WriteHead(const CDataloggerDoc& doc, ByteWriter& w) {
 void WriteTail(const CDataloggerDoc& doc, ByteWriter& w) {
     for (int c = 0; c < doc.ChannelCount(); ++c) {
         WriteArchiveString(w, doc.m_unitName[c][0]);
-        w.U32(doc.m_alarmEnabled[c][0]);
+        w.U32(doc.m_alarmEnabled[c][kAlarmLow]);
         WriteArchiveString(w, doc.m_unitName[c][1]);
-        w.U32(doc.m_alarmEnabled[c][1]);
+        w.U32(doc.m_alarmEnabled[c][kAlarmHigh]);
         for (int u = 2; u < kRecordUnits; ++u)
             WriteArchiveString(w, doc.m_unitName[c][u]);
         w.U8(doc.m_unitIndex[c]);

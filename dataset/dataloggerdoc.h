@@ -4,6 +4,7 @@
 #pragma once
 
 #include "loggerheader.h"
+#include "modelcatalogue.h"
 
 #include <QString>
 #include <QStringView>
@@ -45,7 +46,7 @@ public:
     std::array<std::uint8_t, kRecordChannels> m_unitIndex{};
     std::array<std::uint8_t, kRecordChannels> m_axisOf{};
     std::array<std::array<std::uint32_t, 2>, kRecordChannels>
-        m_alarmEnabled{}; // [c][0] low, [1] high
+        m_alarmEnabled{}; // [c][kAlarmLow], [c][kAlarmHigh]; 1: on
     std::array<double, 2> m_autoAxisMax{};
     std::array<double, 2> m_autoAxisMin{};
     std::uint8_t m_axisCount = 1;

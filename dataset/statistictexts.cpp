@@ -3,6 +3,7 @@
 #include "alarmlimit.h"
 #include "displaylimits.h"
 #include "modelcatalogue.h"
+#include "valuetext.h"
 
 namespace qdl {
 
@@ -89,15 +90,19 @@ ChannelTexts MakeChannelTexts(const CDataloggerDoc& doc, std::uint32_t segment, 
     const QString minText = counted ? doc.FormatValue(doc.m_segMin[at], unit) : dashes;
     QString avgText = doc.FormatValue(doc.m_segAvg[at], unit);
 
+    const ValueText avgValue(doc, channel);
+    if (!avgValue.Number(doc.m_segAvg[at]))
+        out.averageMarker =
+            avgValue.IsOverload(doc.m_segAvg[at]) ? ValueMarker::Overload : ValueMarker::Dashes;
     // A segment without samples has no average to show.
-    if (doc.m_segSampleCount[segment] == 0)
-        avgText = dashes;
     const ModelInfo* model = FindModel(ModelCodeOf(doc.m_instrumentName));
-    if (model && model->encoding == SampleEncoding::Segmented &&
-        HasInvalidSample(doc, segment, channel, variant))
+    if (doc.m_segSampleCount[segment] == 0 ||
+        (model && model->encoding == SampleEncoding::Segmented &&
+         HasInvalidSample(doc, segment, channel, variant)) ||
+        (summary && maxText == u"OL")) {
         avgText = dashes;
-    if (summary && maxText == u"OL")
-        avgText = dashes;
+        out.averageMarker = ValueMarker::Dashes;
+    }
 
     auto withTime = [&](const QString& text, std::uint32_t index) {
         if (text == dashes)
@@ -111,12 +116,12 @@ ChannelTexts MakeChannelTexts(const CDataloggerDoc& doc, std::uint32_t segment, 
         out.minimum = withTime(minText, doc.m_segMinIndex[at]);
     out.average = avgText == dashes ? avgText : avgText + unit;
 
-    if (doc.m_alarmEnabled[channel][1] == 1)
+    if (doc.m_alarmEnabled[channel][kAlarmHigh] == 1)
         out.highAlarm =
             QString::asprintf(summary ? "%.1f " : "High Alarm Value:%.1f ",
                               static_cast<double>(AlarmLimitValue(doc, channel, AlarmEdge::High))) +
             unit;
-    if (doc.m_alarmEnabled[channel][0] == 1)
+    if (doc.m_alarmEnabled[channel][kAlarmLow] == 1)
         out.lowAlarm =
             QString::asprintf(summary ? "%.1f " : "Low Alarm Value:%.1f ",
                               static_cast<double>(AlarmLimitValue(doc, channel, AlarmEdge::Low))) +

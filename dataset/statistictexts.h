@@ -4,6 +4,7 @@
 
 #include "dataloggerdoc.h"
 #include "localtime.h"
+#include "valuemarker.h"
 
 #include <QString>
 #include <cstdint>
@@ -28,6 +29,9 @@ struct ChannelTexts {
     QString maximum;
     QString minimum;
     QString average;
+    // What the average shows instead of a number (Dashes also where the rules above
+    // leave it out); None when it is a number.
+    ValueMarker averageMarker = ValueMarker::None;
     QString highAlarm; // empty when the channel's high alarm is off
     QString lowAlarm;  // empty when the channel's low alarm is off
 };

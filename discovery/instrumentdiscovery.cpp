@@ -31,13 +31,13 @@ void InstrumentDiscovery::DiscoverInstruments() {
     const bool refound = m_table.Replace(std::move(*found));
     Changed();
     if (refound)
-        m_timers.StartTimer(ids::kTimerReopen, ids::kReopenDelayMs);
+        m_timers.StartTimer(ids::discovery::kTimerReopen, ids::discovery::kReopenDelayMs);
 }
 
 bool InstrumentDiscovery::OpenInstrument() {
     CancelRetry();
-    const bool afterArrival = m_timers.IsTimerRunning(ids::kTimerArrivalWindow);
-    return TryOpen(afterArrival ? ids::kOpenRetryTries : 0);
+    const bool afterArrival = m_timers.IsTimerRunning(ids::discovery::kTimerArrivalWindow);
+    return TryOpen(afterArrival ? ids::discovery::kOpenRetryTries : 0);
 }
 
 bool InstrumentDiscovery::TryOpen(int retriesLeft) {
@@ -56,7 +56,7 @@ bool InstrumentDiscovery::TryOpen(int retriesLeft) {
         m_retryName = record->InstrumentName();
         m_retryPath = DevicePathOf(*record);
         m_retriesLeft = retriesLeft - 1;
-        m_timers.StartTimer(ids::kTimerOpenRetry, ids::kOpenRetryDelayMs);
+        m_timers.StartTimer(ids::discovery::kTimerOpenRetry, ids::discovery::kOpenRetryDelayMs);
         return false;
     }
     if (m_hooks.showMessage)
@@ -65,7 +65,7 @@ bool InstrumentDiscovery::TryOpen(int retriesLeft) {
 }
 
 void InstrumentDiscovery::RetryOpen() {
-    m_timers.StopTimer(ids::kTimerOpenRetry);
+    m_timers.StopTimer(ids::discovery::kTimerOpenRetry);
     const QString name = std::exchange(m_retryName, QString());
     const QString path = std::exchange(m_retryPath, QString());
     // A discovery in between may have moved the logger in the table, or dropped it.
@@ -81,14 +81,14 @@ void InstrumentDiscovery::RetryOpen() {
 }
 
 void InstrumentDiscovery::CancelRetry() {
-    m_timers.StopTimer(ids::kTimerOpenRetry);
+    m_timers.StopTimer(ids::discovery::kTimerOpenRetry);
     m_retryName.clear();
     m_retryPath.clear();
     m_retriesLeft = 0;
 }
 
 bool InstrumentDiscovery::RetryPending() const {
-    return m_timers.IsTimerRunning(ids::kTimerOpenRetry);
+    return m_timers.IsTimerRunning(ids::discovery::kTimerOpenRetry);
 }
 
 bool InstrumentDiscovery::ChooseInstrument(int index) {
@@ -102,30 +102,30 @@ bool InstrumentDiscovery::ChooseInstrument(int index) {
 }
 
 void InstrumentDiscovery::OnDeviceArrival() {
-    m_timers.StartTimer(ids::kTimerArrivalWindow, ids::kArrivalWindowMs);
-    m_timers.StartTimer(ids::kTimerDiscovery, ids::kArrivalDiscoveryDelayMs);
+    m_timers.StartTimer(ids::discovery::kTimerArrivalWindow, ids::discovery::kArrivalWindowMs);
+    m_timers.StartTimer(ids::discovery::kTimerDiscovery, ids::discovery::kArrivalDiscoveryDelayMs);
 }
 
 void InstrumentDiscovery::OnDeviceRemoval() {
     if (m_hooks.deviceRemoved)
         m_hooks.deviceRemoved();
-    m_timers.StartTimer(ids::kTimerDiscovery, ids::kRemovalDiscoveryDelayMs);
+    m_timers.StartTimer(ids::discovery::kTimerDiscovery, ids::discovery::kRemovalDiscoveryDelayMs);
 }
 
 bool InstrumentDiscovery::OnTimer(int id) {
     switch (id) {
-    case ids::kTimerReopen:
+    case ids::discovery::kTimerReopen:
         m_timers.StopTimer(id);
         OpenInstrument();
         return true;
-    case ids::kTimerDiscovery:
+    case ids::discovery::kTimerDiscovery:
         m_timers.StopTimer(id);
         DiscoverInstruments();
         return true;
-    case ids::kTimerOpenRetry:
+    case ids::discovery::kTimerOpenRetry:
         RetryOpen();
         return true;
-    case ids::kTimerArrivalWindow:
+    case ids::discovery::kTimerArrivalWindow:
         m_timers.StopTimer(id);
         return true;
     default:

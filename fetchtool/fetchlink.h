@@ -1,9 +1,10 @@
-// The fetch tool's port: the buffered port with the tool's options (115200 bit/s 8N1,
-// 20-byte writes, chunks of 100 bytes, failures raised), whose reader hands every chunk
-// to this object's thread through a queued call, so the fetch runs on one thread only.
+// The fetch tool's port: the port link with the tool's options (115200 bit/s 8N1,
+// 20-byte writes, chunks of 100 bytes, failures raised). The link hands every chunk to
+// this object's thread, so the fetch runs on one thread only, and drops what the reader
+// of an earlier open still had on its way.
 #pragma once
 
-#include "comport.h"
+#include "portlink.h"
 
 #include <QObject>
 #include <QString>
@@ -38,29 +39,23 @@ public:
 
     // Runs on this object's thread when the open port went away on its own (unplugged,
     // failed device); never for a port closed here.
-    void SetEndedHandler(std::function<void()> ended) { m_ended = std::move(ended); }
+    void SetEndedHandler(std::function<void()> ended);
 
     // Port number n opens the device the port pattern gives for n; a path opens that
     // device. False when it cannot be opened; ErrorText() says why.
     bool Open(int port);
     bool Open(const QString& devicePath);
     void Close();
-    bool IsOpen() const { return m_port.IsOpen(); }
-    QString DevicePath() const { return m_port.DevicePath(); }
-    QString ErrorText() const { return m_error; }
+    bool IsOpen() const { return m_link.IsOpen(); }
+    QString DevicePath() const { return m_link.DevicePath(); }
+    QString ErrorText() const { return m_link.ErrorText(); }
 
-    std::size_t Write(std::span<const std::uint8_t> frame) { return m_port.Write(frame); }
+    std::size_t Write(std::span<const std::uint8_t> frame) { return m_link.Write(frame); }
 
 private:
-    template <typename OpenDevice> bool OpenWith(OpenDevice open);
+    bool Opened(int error);
 
-    Handler m_handler;
-    std::function<void()> m_ended;
-    // Counts opens and closes, so that the end of an earlier port, still on its way to
-    // this thread, is not taken for the end of the current one.
-    std::uint64_t m_generation = 0;
-    CComPort m_port;
-    QString m_error;
+    PortLink m_link;
 };
 
 } // namespace qdl::fetch

@@ -24,8 +24,8 @@ void CopyChannels(CDataloggerDoc& doc, const InstrumentRecord& r, int channels) 
         doc.m_unitIndex[j] = used ? r.unitIndex[j] : 0;
         doc.m_axisOf[j] = used ? r.axisOf[j] : 0;
         doc.m_alarmEnabled[j] =
-            used ? std::array<std::uint32_t, 2>{static_cast<std::uint32_t>(r.alarmEnabled[j][0]),
-                                                static_cast<std::uint32_t>(r.alarmEnabled[j][1])}
+            used ? std::array<std::uint32_t, 2>{r.alarmEnabled[j][kAlarmLow] ? 1u : 0u,
+                                                r.alarmEnabled[j][kAlarmHigh] ? 1u : 0u}
                  : std::array<std::uint32_t, 2>{0, 0};
     }
 }
@@ -280,13 +280,13 @@ QStringList BuildDataset(CDataloggerDoc& doc, const InstrumentRecord& r, const L
 
     switch (model->encoding) {
     case SampleEncoding::K63:
-        BuildSingle(doc, image, 6, [](const std::uint8_t* p, int j) {
+        BuildSingle(doc, image, model->bytesPerSample, [](const std::uint8_t* p, int j) {
             const float raw = S16(p + 2 * j);
             return j > 0 ? raw / 10.0f : raw;
         });
         break;
     case SampleEncoding::Photoprobe:
-        BuildSingle(doc, image, 3, [rangeFactor](const std::uint8_t* p, int) {
+        BuildSingle(doc, image, model->bytesPerSample, [rangeFactor](const std::uint8_t* p, int) {
             const std::uint32_t raw = p[0] | (p[1] << 8) | (static_cast<std::uint32_t>(p[2]) << 16);
             return static_cast<float>(raw) * rangeFactor;
         });
@@ -296,11 +296,15 @@ QStringList BuildDataset(CDataloggerDoc& doc, const InstrumentRecord& r, const L
         // stays out of the extremes and the average. A channel open throughout averages
         // to that marker, which shows "----" again.
         BuildSingle(
-            doc, image, 8, [](const std::uint8_t* p, int j) { return S16(p + 2 * j) / 10.0f; },
+            doc, image, model->bytesPerSample,
+            [](const std::uint8_t* p, int j) { return S16(p + 2 * j) / 10.0f; },
             [](float v) { return v > kQxOpen; }, kQxOpen);
         break;
     case SampleEncoding::B:
-        BuildSingle(doc, image, 2 * std::max(k, 1),
+        // Humidity may be left out of the recording: the catalogue's size is for all
+        // channels, each taking the same share.
+        BuildSingle(doc, image,
+                    model->bytesPerSample / model->channels.channelCount * std::max(k, 1),
                     [](const std::uint8_t* p, int j) { return S16(p + 2 * j) / 10.0f; });
         break;
     case SampleEncoding::Segmented:

@@ -35,10 +35,10 @@ std::uint16_t FirstBlock(std::uint32_t f, int bytesPerSample, std::uint16_t bloc
 // Alarm flags of channels 0 and 1 from the 590 family's alarm byte. The header is the
 // logger's current truth, so flags are cleared as well as set.
 void SetFamily590Alarms(InstrumentRecord& r, std::uint8_t bits) {
-    r.alarmEnabled[0][0] = (bits >> 0) & 1;
-    r.alarmEnabled[0][1] = (bits >> 1) & 1;
-    r.alarmEnabled[1][0] = (bits >> 2) & 1;
-    r.alarmEnabled[1][1] = (bits >> 3) & 1;
+    r.alarmEnabled[0][kAlarmLow] = (bits >> 0) & 1;
+    r.alarmEnabled[0][kAlarmHigh] = (bits >> 1) & 1;
+    r.alarmEnabled[1][kAlarmLow] = (bits >> 2) & 1;
+    r.alarmEnabled[1][kAlarmHigh] = (bits >> 3) & 1;
 }
 
 // The unit byte picks a unit name of the model; one the model does not list is unusable.
@@ -90,17 +90,20 @@ DecodedHeader DecodeHeader(std::span<const std::uint8_t> b, InstrumentRecord& r,
     LoggerHeader& h = d.header;
     // The segmented models' answer ends before the flag byte.
     const std::uint8_t flags = segmented ? 0 : b[7];
+    // The single-segment models record every channel of the catalogue in each sample.
+    const auto sampleBytes = static_cast<std::uint32_t>(model->bytesPerSample);
+    const auto channelCount = static_cast<std::uint8_t>(model->channels.channelCount);
     switch (model->encoding) {
     case SampleEncoding::K63: {
-        d.firstSample = U24(b, 4) / 6;
-        d.firstBlock = FirstBlock(d.firstSample, 6, blockSize);
-        h.setSampleCount(d.imageSize / 6);
+        d.firstSample = U24(b, 4) / sampleBytes;
+        d.firstBlock = FirstBlock(d.firstSample, sampleBytes, blockSize);
+        h.setSampleCount(d.imageSize / sampleBytes);
         h.setSegmentCount(1);
         h.setDateFormat(flags & 3);
         h.setInterval(U16(b, 8));
-        h.setChannelCount(3);
-        r.alarmEnabled[0][0] = (flags >> 2) & 1;
-        r.alarmEnabled[0][1] = (flags >> 3) & 1;
+        h.setChannelCount(channelCount);
+        r.alarmEnabled[0][kAlarmLow] = (flags >> 2) & 1;
+        r.alarmEnabled[0][kAlarmHigh] = (flags >> 3) & 1;
         r.unitIndex[1] = (flags >> 6) & 1;
         h.setAlarmHigh(0, U16(b, 10));
         h.setAlarmLow(0, U16(b, 12));
@@ -108,14 +111,14 @@ DecodedHeader DecodeHeader(std::span<const std::uint8_t> b, InstrumentRecord& r,
         break;
     }
     case SampleEncoding::Photoprobe:
-        d.firstSample = U24(b, 4) / 3;
-        d.firstBlock = FirstBlock(d.firstSample, 3, blockSize);
-        h.setSampleCount(d.imageSize / 3);
+        d.firstSample = U24(b, 4) / sampleBytes;
+        d.firstBlock = FirstBlock(d.firstSample, sampleBytes, blockSize);
+        h.setSampleCount(d.imageSize / sampleBytes);
         h.setSegmentCount(1);
         h.setDateFormat((flags >> 4) & 3);
         h.setInterval(U16(b, 8));
-        h.setChannelCount(1);
-        r.alarmEnabled[0] = {0, 0};
+        h.setChannelCount(channelCount);
+        r.alarmEnabled[0] = {false, false};
         r.unitIndex[0] = (flags >> 3) & 1;
         d.rangeFactor = kRangeFactors[(flags >> 6) & 3];
         SetStart(h, b, 10, d.firstSample);
@@ -159,13 +162,13 @@ DecodedHeader DecodeHeader(std::span<const std::uint8_t> b, InstrumentRecord& r,
         break;
     }
     case SampleEncoding::QX: {
-        d.firstSample = U24(b, 4) / 8;
-        d.firstBlock = FirstBlock(d.firstSample, 8, blockSize);
-        h.setSampleCount(d.imageSize / 8);
+        d.firstSample = U24(b, 4) / sampleBytes;
+        d.firstBlock = FirstBlock(d.firstSample, sampleBytes, blockSize);
+        h.setSampleCount(d.imageSize / sampleBytes);
         h.setSegmentCount(1);
         h.setDateFormat(flags & 3);
         h.setInterval(U16(b, 9));
-        h.setChannelCount(4);
+        h.setChannelCount(channelCount);
         SetFamily590Alarms(r, b[8]);
         for (int c = 0; c < 3; ++c)
             r.unitIndex[c] = (flags >> 2) & 1;

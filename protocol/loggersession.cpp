@@ -54,7 +54,7 @@ bool LoggerSession::SendFrame(std::span<const std::uint8_t> bytes) {
     m_host.port.Write(bytes);
     if (Repeats(m_state)) {
         m_retryCount = 0;
-        m_host.timers.StartTimer(ids::kTimerRepeat, RepeatInterval());
+        m_host.timers.StartTimer(ids::session::kTimerRepeat, RepeatInterval());
     }
     m_rxCount = 0;
     return true;
@@ -155,7 +155,7 @@ void LoggerSession::OnReceive(std::span<const std::uint8_t> chunk) {
             OnStatusOrHeader();
             break;
         case SessionState::AwaitingBlock:
-            m_host.timers.StopTimer(ids::kTimerRepeat);
+            m_host.timers.StopTimer(ids::session::kTimerRepeat);
             OnBlockReceived();
             break;
         default:
@@ -188,8 +188,8 @@ bool LoggerSession::TrailerExpected(std::size_t bytes) {
 }
 
 void LoggerSession::RepeatUntrusted() {
-    m_host.timers.StopTimer(ids::kTimerStoreBlock);
-    m_host.timers.StopTimer(ids::kTimerFirstBlock);
+    m_host.timers.StopTimer(ids::session::kTimerStoreBlock);
+    m_host.timers.StopTimer(ids::session::kTimerFirstBlock);
     if (m_state == SessionState::StoringBlock) {
         m_state = SessionState::AwaitingBlock; // the same block again, same length
     } else if (m_state == SessionState::FirstBlockPending ||
@@ -204,10 +204,16 @@ void LoggerSession::RepeatUntrusted() {
 void LoggerSession::OnAcknowledgement() {
     m_state = SessionState::Idle;
     m_rxCount = 0;
-    if (m_rxBuffer[0] != frame::kSettingsTaken || !m_record)
-        return;
-    if (auto text = SettingsAckMessage(m_record->modelCode, m_lastFrame))
-        Message(*text, MessageIcon::Information);
+    SettingsAck ack;
+    ack.taken = m_rxBuffer[0] == frame::kSettingsTaken;
+    if (ack.taken && m_record) {
+        if (auto text = SettingsAckMessage(m_record->modelCode, m_lastFrame)) {
+            ack.message = *text;
+            Message(*text, MessageIcon::Information);
+        }
+    }
+    if (m_host.settingsAcknowledged)
+        m_host.settingsAcknowledged(ack);
 }
 
 void LoggerSession::OnStatusOrHeader() {
@@ -238,11 +244,11 @@ void LoggerSession::OnStatusAnswer() {
     SetExpected(headerLength);
     m_state = SessionState::AwaitingHeader;
     // The header follows by itself; it gets a whole interval, the count goes on.
-    m_host.timers.StartTimer(ids::kTimerRepeat, RepeatInterval());
+    m_host.timers.StartTimer(ids::session::kTimerRepeat, RepeatInterval());
 }
 
 void LoggerSession::OnHeaderAnswer() {
-    m_host.timers.StopTimer(ids::kTimerRepeat);
+    m_host.timers.StopTimer(ids::session::kTimerRepeat);
     if (!m_record) {
         m_rxCount = 0;
         EndDownload(DownloadOutcome::BadHeader, kBadHeaderText, MessageIcon::Warning);
@@ -280,7 +286,7 @@ void LoggerSession::OnHeaderAnswer() {
     m_rangeFactor = d.rangeFactor;
     m_expected = std::min<std::uint32_t>(m_imageSize, m_blockSize);
     m_state = SessionState::FirstBlockPending;
-    WaitForQuiet(ids::kTimerFirstBlock, ids::kFirstBlockDelayMs);
+    WaitForQuiet(ids::session::kTimerFirstBlock, ids::session::kFirstBlockDelayMs);
 }
 
 void LoggerSession::WaitForQuiet(int timer, int ms) {
@@ -293,13 +299,13 @@ void LoggerSession::WaitForQuiet(int timer, int ms) {
 
 bool LoggerSession::OnTimer(int id) {
     switch (id) {
-    case ids::kTimerRepeat:
+    case ids::session::kTimerRepeat:
         OnRepeatTick();
         return true;
-    case ids::kTimerStoreBlock:
+    case ids::session::kTimerStoreBlock:
         OnStoreBlockTick();
         return true;
-    case ids::kTimerFirstBlock:
+    case ids::session::kTimerFirstBlock:
         OnFirstBlockTick();
         return true;
     default:
@@ -309,7 +315,7 @@ bool LoggerSession::OnTimer(int id) {
 
 void LoggerSession::OnRepeatTick() {
     if (!Repeats(m_state)) {
-        m_host.timers.StopTimer(ids::kTimerRepeat);
+        m_host.timers.StopTimer(ids::session::kTimerRepeat);
         return;
     }
     // A header that never followed its status answer is asked for from the start.
@@ -331,7 +337,7 @@ void LoggerSession::Repeat() {
     } else {
         Message(kNotOpenText, MessageIcon::Information);
     }
-    m_host.timers.StartTimer(ids::kTimerRepeat, RepeatInterval());
+    m_host.timers.StartTimer(ids::session::kTimerRepeat, RepeatInterval());
     // A closed port counts towards the limit too, so a download cannot wait forever.
     if (m_retryCount >= kMaxRepeats)
         Abandon(); // stops the repeat and clears its count
@@ -358,13 +364,11 @@ void LoggerSession::OnReadData() {
 }
 
 void LoggerSession::OnFirstBlockTick() {
-    m_host.timers.StopTimer(ids::kTimerFirstBlock);
+    m_host.timers.StopTimer(ids::session::kTimerFirstBlock);
     if (m_state != SessionState::FirstBlockPending)
         return;
-    if (!m_host.progress.Exists())
-        m_host.progress.Create();
-    m_host.progress.SetRange(0, m_imageSize);
-    m_host.progress.SetPosition(static_cast<std::uint32_t>(m_expected / 3));
+    m_progressShown = true;
+    ReportProgress(DownloadProgress::Step::Started, static_cast<std::uint32_t>(m_expected / 3));
     RequestBlock(m_imageSize < m_blockSize);
 }
 
@@ -380,18 +384,18 @@ void LoggerSession::OnBlockReceived() {
     // The block stays in the receive buffer, m_expected bytes, until stored.
     m_state = SessionState::StoringBlock;
     m_trailer = 0;
-    WaitForQuiet(ids::kTimerStoreBlock, ids::kStoreBlockDelayMs);
+    WaitForQuiet(ids::session::kTimerStoreBlock, ids::session::kStoreBlockDelayMs);
 }
 
 void LoggerSession::OnStoreBlockTick() {
-    m_host.timers.StopTimer(ids::kTimerStoreBlock);
+    m_host.timers.StopTimer(ids::session::kTimerStoreBlock);
     if (m_state != SessionState::StoringBlock)
         return;
     const std::uint32_t room = m_imageSize > m_stored ? m_imageSize - m_stored : 0;
     const std::uint32_t n = std::min(static_cast<std::uint32_t>(m_expected), room);
     std::memcpy(m_image.data() + m_stored, m_rxBuffer.data(), n);
     m_stored += n;
-    m_host.progress.SetPosition(m_stored);
+    ReportProgress(DownloadProgress::Step::Advanced, m_stored);
     if (m_stored >= m_imageSize) {
         Complete();
         return;
@@ -420,12 +424,11 @@ void LoggerSession::Abandon() {
 }
 
 void LoggerSession::OnDeviceRemoval() {
-    m_host.timers.StopTimer(ids::kTimerRepeat);
+    m_host.timers.StopTimer(ids::session::kTimerRepeat);
     // An unplugged logger never answers and no repeat would end the wait, so any running
     // download ends, not only one that shows its progress window.
     if (!IsDownloading()) {
-        if (m_host.progress.Exists())
-            m_host.progress.Destroy();
+        EndProgress();
         return;
     }
     StopDownload();
@@ -433,15 +436,14 @@ void LoggerSession::OnDeviceRemoval() {
 }
 
 void LoggerSession::StopDownload() {
-    m_host.timers.StopTimer(ids::kTimerRepeat);
-    m_host.timers.StopTimer(ids::kTimerStoreBlock);
-    m_host.timers.StopTimer(ids::kTimerFirstBlock);
+    m_host.timers.StopTimer(ids::session::kTimerRepeat);
+    m_host.timers.StopTimer(ids::session::kTimerStoreBlock);
+    m_host.timers.StopTimer(ids::session::kTimerFirstBlock);
     m_retryCount = 0;
     m_stored = 0;
     m_state = SessionState::Idle;
     SetExpected(frame::kStatusAnswerLength);
-    if (m_host.progress.Exists())
-        m_host.progress.Destroy();
+    EndProgress();
     m_image = {};
 }
 
@@ -450,6 +452,19 @@ void LoggerSession::EndDownload(DownloadOutcome outcome, const QString& text, Me
     StopDownload();
     Message(text, icon);
     Finish({outcome, nullptr});
+}
+
+void LoggerSession::ReportProgress(DownloadProgress::Step step, std::uint32_t done) {
+    if (m_host.progress)
+        m_host.progress({step, done, m_imageSize});
+}
+
+void LoggerSession::EndProgress() {
+    if (!m_progressShown)
+        return;
+    m_progressShown = false;
+    if (m_host.progress)
+        m_host.progress({DownloadProgress::Step::Stopped, 0, 0});
 }
 
 void LoggerSession::Finish(DownloadResult result) {

@@ -100,6 +100,9 @@ private:
     void StopDownload();
     void EndDownload(DownloadOutcome outcome, const QString& text, MessageIcon icon);
     void Finish(DownloadResult result);
+    void ReportProgress(DownloadProgress::Step step, std::uint32_t done);
+    // The progress shown goes away (the Stopped report), once.
+    void EndProgress();
 
     SessionHost m_host;
     InstrumentRecord* m_record = nullptr;
@@ -125,6 +128,7 @@ private:
     // host builds the dataset.
     std::optional<InstrumentRecord> m_imageRecord;
 
+    bool m_progressShown = false; // reported since the first block request
     std::optional<DownloadOutcome> m_lastOutcome;
     QString m_lastMessage;
 };

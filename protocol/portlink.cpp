@@ -1,5 +1,7 @@
 #include "portlink.h"
 
+#include "serialexception.h"
+
 #include <QByteArray>
 #include <cerrno>
 
@@ -7,15 +9,36 @@ namespace qdl {
 
 PortLink::PortLink(QObject* parent) : QObject(parent) {}
 
+PortLink::PortLink(ComPortOptions options, QObject* parent) : QObject(parent), m_port(options) {}
+
 PortLink::~PortLink() {
     // No reader callback runs once the port is closed.
     m_port.Close();
 }
 
 int PortLink::Open(const QString& devicePath, std::uint32_t baud) {
-    Close();
-    if (baud == 0)
+    if (baud == 0) {
+        Close();
+        m_error.clear();
         return EINVAL;
+    }
+    LineSettings line = kDefaultLine;
+    line.baud = baud;
+    return Open(devicePath, line);
+}
+
+int PortLink::Open(const QString& devicePath, const LineSettings& line) {
+    return OpenWith([&] { return m_port.Open(devicePath, line); });
+}
+
+int PortLink::Open(int port, const LineSettings& line) {
+    return OpenWith([&] { return m_port.Open(port, line); });
+}
+
+template <typename OpenDevice> int PortLink::OpenWith(OpenDevice open) {
+    // The earlier port's reader is joined first: nothing it read reaches the new one.
+    Close();
+    m_error.clear();
     // Registered before the open, so the reader's first chunk has somewhere to go.
     const std::uint64_t generation = m_generation;
     m_port.SetReceiveCallback([this, generation](std::span<const std::uint8_t> chunk) {
@@ -42,16 +65,20 @@ int PortLink::Open(const QString& devicePath, std::uint32_t baud) {
             },
             Qt::QueuedConnection);
     });
-    LineSettings line = kDefaultLine;
-    line.baud = baud;
-    if (!m_port.Open(devicePath, line)) {
-        const int error = m_port.LastError();
-        // flock() refuses with EWOULDBLOCK, TIOCEXCL with EBUSY: both mean held elsewhere.
-        if (error == EWOULDBLOCK || error == EAGAIN)
-            return EBUSY;
-        return error != 0 ? error : EIO;
+    try {
+        if (open())
+            return 0;
+    } catch (const CSerialException& e) {
+        // The port's set-up after the device opened failed; it is closed again.
+        m_error = e.GetErrorMessage();
+        return EIO;
     }
-    return 0;
+    m_error = m_port.LastErrorText();
+    const int error = m_port.LastError();
+    // flock() refuses with EWOULDBLOCK, TIOCEXCL with EBUSY: both mean held elsewhere.
+    if (error == EWOULDBLOCK || error == EAGAIN)
+        return EBUSY;
+    return error != 0 ? error : EIO;
 }
 
 void PortLink::Close() {

@@ -1,7 +1,7 @@
 // The open logger's port as every program uses it: the buffered port opened for the
 // session, each chunk its reader delivers handed to the event-loop thread (a queued call),
-// and a hang-up of the line reported there too. The main window, the command line and the
-// tests all talk to a logger through it.
+// and a hang-up of the line reported there too. The main window, the command line, the
+// fetch tool (with its own port options) and the tests all talk to a logger through it.
 #pragma once
 
 #include "comport.h"
@@ -20,6 +20,7 @@ public:
     using Receiver = std::function<void(std::span<const std::uint8_t> chunk)>;
 
     explicit PortLink(QObject* parent = nullptr);
+    explicit PortLink(ComPortOptions options, QObject* parent = nullptr);
     ~PortLink() override; // closes
     PortLink(const PortLink&) = delete;
     PortLink& operator=(const PortLink&) = delete;
@@ -32,6 +33,13 @@ public:
     // Returns 0 or the errno of the failure; a port held by another program reads EBUSY
     // whichever lock refused it, so OpenFailureMessage can say what to do.
     int Open(const QString& devicePath, std::uint32_t baud);
+    // The same with the whole line given, by device path or by port number (the device
+    // the port pattern gives for it). A set-up failure the port options raise is caught:
+    // EIO, with its text in ErrorText().
+    int Open(const QString& devicePath, const LineSettings& line);
+    int Open(int port, const LineSettings& line = kDefaultLine);
+    // Why the last Open failed, in the port's words; empty after a successful one.
+    QString ErrorText() const { return m_error; }
     // Stops the reader and closes the port; chunks still on their way are dropped.
     void Close();
     QString DevicePath() const { return m_port.DevicePath(); }
@@ -43,7 +51,10 @@ public:
     void DiscardInput() override { m_port.DiscardInput(); }
 
 private:
+    template <typename OpenDevice> int OpenWith(OpenDevice open);
+
     CComPort m_port;
+    QString m_error;
     Receiver m_receiver;
     std::function<void()> m_hangUp;
     // Counts opens and closes, so a chunk read before a close never reaches the session

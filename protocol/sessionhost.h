@@ -1,10 +1,12 @@
 // The small interfaces through which the logger session reaches its host: the port, the
-// user's messages, the progress window and the one end-of-download result. The GUI, the
-// command-line program and the tests each implement them.
+// user's messages, the download's progress, the one end-of-download result and the
+// acknowledgement of a settings frame. The instrument controller and the tests implement
+// them.
 #pragma once
 
 #include "instrumentrecord.h"
 #include "loggerheader.h"
+#include "settingsack.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,16 +44,14 @@ public:
     virtual void ShowMessage(const QString& text, MessageIcon icon) = 0;
 };
 
-// The modeless "Loading..." window with its one progress bar.
-class IProgressWindow {
-public:
-    virtual ~IProgressWindow() = default;
-    virtual bool Exists() const = 0;
-    // Creates and shows the window, placed over the main window's client area.
-    virtual void Create() = 0;
-    virtual void SetRange(std::uint32_t low, std::uint32_t high) = 0;
-    virtual void SetPosition(std::uint32_t position) = 0;
-    virtual void Destroy() = 0;
+// How far the memory download got: done of total bytes, reported from the first block
+// request on. The last report of a download says it stopped, whatever its outcome: the
+// progress shown goes away.
+struct DownloadProgress {
+    enum class Step { Started, Advanced, Stopped };
+    Step step = Step::Started;
+    std::uint32_t done = 0;
+    std::uint32_t total = 0;
 };
 
 // How a download ended.
@@ -102,11 +102,13 @@ struct SessionHost {
     ISessionPort& port;
     ITimerHost& timers;
     IMessageSink& messages;
-    IProgressWindow& progress;
+    std::function<void(DownloadProgress)> progress;
     IDocumentHost& documents;
     // Closes and reopens the selected instrument's port (refilling its record); false
     // when it cannot be opened (the host shows its own message then).
     std::function<bool()> reopenInstrument;
+    // The logger's answer to a settings frame; once per answer, after its message.
+    std::function<void(const SettingsAck&)> settingsAcknowledged = {};
 };
 
 } // namespace qdl

@@ -18,16 +18,20 @@ inline constexpr int kCmdTogglePane = 779;
 inline constexpr int kCmdHelp = 784;
 inline constexpr int kCmdOpenInstrument = 792;
 
-// Timers of the main frame (the protocol session and discovery).
-inline constexpr int kTimerReopen = 1;     // reopen the open instrument after a discovery
+// The instrument controller runs the logger session's and discovery's timers on one timer
+// host, so their ids differ; each owner names its own.
+namespace session {
 inline constexpr int kTimerRepeat = 2;     // repeat the last frame
 inline constexpr int kTimerStoreBlock = 5; // store a received block, request the next
-inline constexpr int kTimerDiscovery = 6;  // run discovery after arrival or removal
 inline constexpr int kTimerFirstBlock = 7; // open progress, request the first block
-
-inline constexpr int kReopenDelayMs = 200;
 inline constexpr int kStoreBlockDelayMs = 10;
 inline constexpr int kFirstBlockDelayMs = 10;
+} // namespace session
+
+namespace discovery {
+inline constexpr int kTimerReopen = 1;    // reopen the open instrument after a discovery
+inline constexpr int kTimerDiscovery = 6; // run discovery after arrival or removal
+inline constexpr int kReopenDelayMs = 200;
 inline constexpr int kArrivalDiscoveryDelayMs = 1000;
 inline constexpr int kRemovalDiscoveryDelayMs = 10;
 
@@ -38,6 +42,7 @@ inline constexpr int kTimerArrivalWindow = 9; // running while an arrival is rec
 inline constexpr int kOpenRetryDelayMs = 250;
 inline constexpr int kOpenRetryTries = 4;
 inline constexpr int kArrivalWindowMs = 5000;
+} // namespace discovery
 
 // Timer of the settings dialogs: the clock read-out.
 inline constexpr int kTimerClock = 1;

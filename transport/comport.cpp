@@ -40,12 +40,12 @@ CComPort::~CComPort() {
     Close();
 }
 
-bool CComPort::Open(int port, std::uint32_t baud, int parity, int dataBits, int stopBits,
+bool CComPort::Open(int port, std::uint32_t baud, Parity parity, int dataBits, int stopBits,
                     int flowControl) {
     return Open(port, LineSettings{baud, parity, dataBits, stopBits, flowControl});
 }
 
-bool CComPort::Open(const QString& devicePath, std::uint32_t baud, int parity, int dataBits,
+bool CComPort::Open(const QString& devicePath, std::uint32_t baud, Parity parity, int dataBits,
                     int stopBits, int flowControl) {
     return Open(devicePath, LineSettings{baud, parity, dataBits, stopBits, flowControl});
 }

@@ -53,10 +53,10 @@ public:
     // reader. Returns false when the device cannot be opened or the reader cannot start;
     // LastError() then tells why (EACCES, ENOENT, EWOULDBLOCK/EBUSY, ...). Under
     // ErrorPolicy::Throw a failing purge raises CSerialException; the port is closed.
-    bool Open(int port, std::uint32_t baud, int parity, int dataBits, int stopBits,
+    bool Open(int port, std::uint32_t baud, Parity parity, int dataBits, int stopBits,
               int flowControl);
-    bool Open(const QString& devicePath, std::uint32_t baud, int parity, int dataBits, int stopBits,
-              int flowControl);
+    bool Open(const QString& devicePath, std::uint32_t baud, Parity parity, int dataBits,
+              int stopBits, int flowControl);
     bool Open(int port, const LineSettings& line = kDefaultLine);
     bool Open(const QString& devicePath, const LineSettings& line = kDefaultLine);
     // Wakes and joins the reader, then closes the device. No callback runs after it.

@@ -64,7 +64,8 @@ constexpr tcflag_t kOutputMask = OPOST;
 int ApplyLineSettings(termios& t, const LineSettings& line) {
     const auto speed = SpeedConstant(line.baud);
     const auto size = SizeFlag(line.dataBits);
-    if (!speed || !size || line.parity < 0 || line.parity > 4 || line.stopBits < 0 ||
+    if (!speed || !size || static_cast<int>(line.parity) < 0 ||
+        static_cast<int>(line.parity) > static_cast<int>(Parity::Space) || line.stopBits < 0 ||
         line.stopBits > 2 || line.flowControl < 0 || line.flowControl > 5) {
         return EINVAL;
     }
@@ -87,20 +88,20 @@ int ApplyLineSettings(termios& t, const LineSettings& line) {
 
     t.c_cflag &= ~(PARENB | PARODD | CMSPAR);
     switch (line.parity) {
-    case 0:
+    case Parity::Even:
         t.c_cflag |= PARENB;
-        break; // even
-    case 1:
-        t.c_cflag |= PARENB | CMSPAR | PARODD;
-        break; // mark: stick parity bit 1
-    case 3:
+        break;
+    case Parity::Mark:
+        t.c_cflag |= PARENB | CMSPAR | PARODD; // stick parity bit 1
+        break;
+    case Parity::Odd:
         t.c_cflag |= PARENB | PARODD;
-        break; // odd
-    case 4:
-        t.c_cflag |= PARENB | CMSPAR;
-        break; // space: stick parity bit 0
-    default:
-        break; // none
+        break;
+    case Parity::Space:
+        t.c_cflag |= PARENB | CMSPAR; // stick parity bit 0
+        break;
+    case Parity::None:
+        break;
     }
 
     // termios has no one-and-a-half stop bits; two is the nearest the receiver accepts.

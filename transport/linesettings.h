@@ -7,9 +7,12 @@
 
 namespace qdl {
 
+// The numbers are those of the serial API the callers know.
+enum class Parity { Even = 0, Mark = 1, None = 2, Odd = 3, Space = 4 };
+
 struct LineSettings {
     std::uint32_t baud = 115200;
-    int parity = 2;      // 0 even, 1 mark, 2 none, 3 odd, 4 space
+    Parity parity = Parity::None;
     int dataBits = 8;    // 5 .. 8
     int stopBits = 0;    // 0 one, 1 one and a half (sent as two), 2 two
     int flowControl = 0; // 0 none, 1 CTS/RTS, 2 CTS/DTR, 3 DSR/RTS, 4 DSR/DTR, 5 XON/XOFF

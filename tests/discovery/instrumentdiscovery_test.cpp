@@ -107,7 +107,7 @@ TEST_F(DiscoveryTest, SecondLoggerArrivingListsBothAndReopensTheOpenOneAfter1200
     EXPECT_EQ(table().ActiveIndex(), 1);
     EXPECT_EQ(table().ImageOf(1), 3);
     EXPECT_EQ(table().ImageOf(0), 0);
-    EXPECT_FALSE(timers.IsTimerRunning(ids::kTimerReopen));
+    EXPECT_FALSE(timers.IsTimerRunning(ids::discovery::kTimerReopen));
 }
 
 TEST_F(DiscoveryTest, UnplugDuringDownloadEndsItAndReplugListsTheLoggerUnopened) {
@@ -138,7 +138,7 @@ TEST_F(DiscoveryTest, FailedScanKeepsTheListButForgetsTheOpenLogger) {
     discovery.DiscoverInstruments();
     EXPECT_EQ(table().Count(), 1);
     EXPECT_TRUE(table().OpenName().isEmpty());
-    EXPECT_FALSE(timers.IsTimerRunning(ids::kTimerReopen));
+    EXPECT_FALSE(timers.IsTimerRunning(ids::discovery::kTimerReopen));
     EXPECT_TRUE(messages.isEmpty());
 }
 

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Session, BlockCounterLimit,
 TEST(Download, RepeatIntervalIsTwiceBlockSize) {
     SessionRig rig(QStringLiteral("K63"));
     StartDownload(rig, 3000, 1024);
-    EXPECT_EQ(rig.clock.PeriodOf(ids::kTimerRepeat), 2048);
+    EXPECT_EQ(rig.clock.PeriodOf(ids::session::kTimerRepeat), 2048);
 }
 
 TEST(Download, UnansweredRequestIsSentSixTimesThenAbandonedAndReopened) {
@@ -141,12 +141,12 @@ TEST(Download, UnansweredRequestIsSentSixTimesThenAbandonedAndReopened) {
     EXPECT_FALSE(rig.progress.exists);
     EXPECT_EQ(rig.session.State(), SessionState::Idle);
     EXPECT_FALSE(rig.session.HoldsImage());
-    EXPECT_FALSE(rig.clock.IsTimerRunning(ids::kTimerRepeat));
+    EXPECT_FALSE(rig.clock.IsTimerRunning(ids::session::kTimerRepeat));
     EXPECT_EQ(rig.documents.finished, std::vector{DownloadOutcome::Abandoned});
 
     // The next status request is repeated too.
     rig.session.OnReadData();
-    EXPECT_TRUE(rig.clock.IsTimerRunning(ids::kTimerRepeat));
+    EXPECT_TRUE(rig.clock.IsTimerRunning(ids::session::kTimerRepeat));
 }
 
 TEST(Download, RepeatedRequestRecoversDroppedAnswer) {

@@ -101,7 +101,7 @@ TEST(Exchange, UnansweredStatusRequestIsRepeatedThenTheDownloadEnds) {
     EXPECT_EQ(rig.documents.finished, std::vector{DownloadOutcome::Abandoned});
     EXPECT_EQ(rig.session.State(), SessionState::Idle);
     EXPECT_EQ(rig.reopens, 1);
-    EXPECT_FALSE(rig.clock.IsTimerRunning(ids::kTimerRepeat));
+    EXPECT_FALSE(rig.clock.IsTimerRunning(ids::session::kTimerRepeat));
     rig.clock.Advance(100000);
     EXPECT_EQ(rig.port.frames.size(), 6u);
     EXPECT_EQ(rig.documents.finished.size(), 1u);
@@ -167,7 +167,7 @@ TEST_P(EndingsBeforeBlocks, EndWithMessageAndRequestNoBlock) {
     EXPECT_EQ(rig.port.frames.size(), 1u) << "only the status request";
     EXPECT_EQ(rig.port.chunkSize, 4);
     EXPECT_FALSE(rig.progress.exists);
-    EXPECT_FALSE(rig.clock.IsTimerRunning(ids::kTimerRepeat));
+    EXPECT_FALSE(rig.clock.IsTimerRunning(ids::session::kTimerRepeat));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -269,6 +269,9 @@ TEST_P(SettingsAck, MessageFollowsStartBitOfFrameSent) {
     rig.Deliver({0x1E, 0, 0});
     EXPECT_TRUE(rig.messages.shown.empty()) << "waits for all four bytes";
     rig.Deliver({0});
+    ASSERT_EQ(rig.acks.size(), 1u);
+    EXPECT_TRUE(rig.acks[0].taken);
+    EXPECT_EQ(rig.acks[0].message, c.message ? QString::fromUtf16(c.message) : QString());
     if (c.message) {
         ASSERT_EQ(rig.messages.shown.size(), 1u);
         EXPECT_EQ(rig.messages.shown[0].first, QString::fromUtf16(c.message));
@@ -277,10 +280,13 @@ TEST_P(SettingsAck, MessageFollowsStartBitOfFrameSent) {
         EXPECT_TRUE(rig.messages.shown.empty());
     }
 
-    // An answer that is not 0x1E says nothing.
+    // An answer that is not 0x1E says nothing; the acknowledgement tells it was refused.
     rig.session.SendSettings(frame);
     rig.Deliver({0x00, 0, 0, 0});
     EXPECT_EQ(rig.messages.shown.size(), c.message ? 1u : 0u);
+    ASSERT_EQ(rig.acks.size(), 2u);
+    EXPECT_FALSE(rig.acks[1].taken);
+    EXPECT_TRUE(rig.acks[1].message.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -341,6 +347,7 @@ TEST(Exchange, UnacknowledgedSettingsFrameIsNotRepeated) {
     rig.clock.Advance(60000);
     EXPECT_EQ(rig.port.frames.size(), sent + 1);
     EXPECT_TRUE(rig.messages.shown.empty());
+    EXPECT_TRUE(rig.acks.empty());
     EXPECT_EQ(rig.session.State(), SessionState::AwaitingAck);
 }
 

@@ -19,7 +19,7 @@ struct ModelCase {
     std::uint16_t blockSize;
     // What the decoded header must give back for the common settings below.
     std::array<std::uint8_t, 4> unitIndex;
-    std::array<std::array<std::int32_t, 2>, 2> alarms;
+    std::array<std::array<bool, 2>, 2> alarms;
     std::array<std::uint16_t, 4> limits; // low 0, high 0, low 1, high 1 as decoded
     int dateFormat;
 };

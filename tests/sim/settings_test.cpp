@@ -16,7 +16,7 @@ struct SettingsCase {
     std::uint16_t interval;
     int dateFormat;
     std::array<std::uint8_t, 3> unitIndex;
-    std::array<std::array<std::int32_t, 2>, 2> alarms;
+    std::array<std::array<bool, 2>, 2> alarms;
     std::array<std::uint16_t, 4> limits; // low 0, high 0, low 1, high 1 as decoded
     bool recording;                      // automatic start
     int channels;

@@ -113,8 +113,8 @@ public:
     FakeProgress progress;
     FakeDocuments documents;
     InstrumentRecord record;
-    LoggerSession session{
-        SessionHost{port, timers, messages, progress, documents, [this] { return OpenPort(); }}};
+    LoggerSession session{SessionHost{port, timers, messages, ProgressTo(progress), documents,
+                                      [this] { return OpenPort(); }}};
 };
 
 } // namespace qdl::testing

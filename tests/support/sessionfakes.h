@@ -7,6 +7,7 @@
 #include "documenttarget.h"
 #include "faketimerhost.h"
 #include "loggersession.h"
+#include "progresswindow.h"
 
 #include <QString>
 #include <cstdint>
@@ -114,11 +115,14 @@ struct SessionRig {
     FakeDocuments documents;
     int reopens = 0;
     bool reopenSucceeds = true;
+    std::vector<SettingsAck> acks; // the settings acknowledgements, in order
     InstrumentRecord record;
-    LoggerSession session{SessionHost{port, clock, messages, progress, documents, [this] {
+    LoggerSession session{SessionHost{port, clock, messages, ProgressTo(progress), documents,
+                                      [this] {
                                           ++reopens;
                                           return reopenSucceeds;
-                                      }}};
+                                      },
+                                      [this](const SettingsAck& ack) { acks.push_back(ack); }}};
 
     explicit SessionRig(const QString& model, const QString& serial = QStringLiteral("00001")) {
         clock.SetHandler([this](int id) { session.OnTimer(id); });

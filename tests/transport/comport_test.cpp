@@ -21,7 +21,8 @@ protected:
     void OpenPort(CComPort& port) {
         port.SetReceiveCallback(m_deliveries.ReceiveCallback());
         port.SetEndedCallback(m_deliveries.EndedCallback());
-        ASSERT_TRUE(port.Open(Path(), 115200, 2, 8, 0, 0)) << port.LastErrorText().toStdString();
+        ASSERT_TRUE(port.Open(Path(), 115200, Parity::None, 8, 0, 0))
+            << port.LastErrorText().toStdString();
     }
 
     Deliveries m_deliveries;
@@ -248,7 +249,7 @@ TEST_F(ComPortTest, OpensPortNumberThroughPattern) {
 
     CComPort port;
     port.SetReceiveCallback(m_deliveries.ReceiveCallback());
-    const bool opened = port.Open(3, 9600, 2, 8, 0, 0);
+    const bool opened = port.Open(3, 9600, Parity::None, 8, 0, 0);
     ::unsetenv("DATALOGGER_PORT_PATTERN");
     ASSERT_TRUE(opened) << port.LastErrorText().toStdString();
     EXPECT_EQ(port.PortNumber(), 3);

@@ -54,12 +54,12 @@ TEST_P(LineMappingTest, MapsOntoRawTermios) {
 }
 
 const LineCase kLines[] = {
-    {"Logger115200", {115200, 2, 8, 0, 0}, B115200, CS8, 0, false},
-    {"Logger9600", {9600, 2, 8, 0, 0}, B9600, CS8, 0, false},
-    {"Even7Two", {19200, 0, 7, 2, 0}, B19200, CS7, PARENB, true},
-    {"OddOneAndHalf", {57600, 3, 8, 1, 0}, B57600, CS8, PARENB | PARODD, true},
-    {"Mark", {9600, 1, 8, 0, 0}, B9600, CS8, PARENB | PARODD | CMSPAR, false},
-    {"Space", {9600, 4, 5, 0, 0}, B9600, CS5, PARENB | CMSPAR, false},
+    {"Logger115200", {115200, Parity::None, 8, 0, 0}, B115200, CS8, 0, false},
+    {"Logger9600", {9600, Parity::None, 8, 0, 0}, B9600, CS8, 0, false},
+    {"Even7Two", {19200, Parity::Even, 7, 2, 0}, B19200, CS7, PARENB, true},
+    {"OddOneAndHalf", {57600, Parity::Odd, 8, 1, 0}, B57600, CS8, PARENB | PARODD, true},
+    {"Mark", {9600, Parity::Mark, 8, 0, 0}, B9600, CS8, PARENB | PARODD | CMSPAR, false},
+    {"Space", {9600, Parity::Space, 5, 0, 0}, B9600, CS5, PARENB | CMSPAR, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, LineMappingTest, ::testing::ValuesIn(kLines),
@@ -88,9 +88,9 @@ TEST_F(SerialPortTest, LineIsReadBackAfterSetting) {
 
 TEST_F(SerialPortTest, FlowControlMapsOntoTermios) {
     CSerialPort port;
-    ASSERT_TRUE(port.Open(Path(), LineSettings{115200, 2, 8, 0, 1}));
+    ASSERT_TRUE(port.Open(Path(), LineSettings{115200, Parity::None, 8, 0, 1}));
     EXPECT_NE(SlaveTermios().c_cflag & CRTSCTS, 0u);
-    ASSERT_TRUE(port.SetLine(LineSettings{115200, 2, 8, 0, 5}));
+    ASSERT_TRUE(port.SetLine(LineSettings{115200, Parity::None, 8, 0, 5}));
     termios t = SlaveTermios();
     EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
     EXPECT_EQ(t.c_iflag & (IXON | IXOFF), tcflag_t(IXON | IXOFF));
@@ -121,15 +121,16 @@ TEST_P(RefusedLineTest, RefusesAndLeavesClosed) {
     EXPECT_TRUE(next.Open(Path()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, RefusedLineTest,
-                         ::testing::Values(RefusedLine{"OddSpeed", {12345, 2, 8, 0, 0}, EINVAL},
-                                           RefusedLine{"ZeroSpeed", {0, 2, 8, 0, 0}, EINVAL},
-                                           RefusedLine{"NineBits", {9600, 2, 9, 0, 0}, EINVAL},
-                                           RefusedLine{"ParityFive", {9600, 5, 8, 0, 0}, EINVAL},
-                                           RefusedLine{"StopBitsThree", {9600, 2, 8, 3, 0}, EINVAL},
-                                           RefusedLine{"DsrDtrFlow", {9600, 2, 8, 0, 4}, ENOTSUP},
-                                           RefusedLine{"FlowSix", {9600, 2, 8, 0, 6}, EINVAL}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RefusedLineTest,
+    ::testing::Values(RefusedLine{"OddSpeed", {12345, Parity::None, 8, 0, 0}, EINVAL},
+                      RefusedLine{"ZeroSpeed", {0, Parity::None, 8, 0, 0}, EINVAL},
+                      RefusedLine{"NineBits", {9600, Parity::None, 9, 0, 0}, EINVAL},
+                      RefusedLine{"ParityFive", {9600, static_cast<Parity>(5), 8, 0, 0}, EINVAL},
+                      RefusedLine{"StopBitsThree", {9600, Parity::None, 8, 3, 0}, EINVAL},
+                      RefusedLine{"DsrDtrFlow", {9600, Parity::None, 8, 0, 4}, ENOTSUP},
+                      RefusedLine{"FlowSix", {9600, Parity::None, 8, 0, 6}, EINVAL}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The lock is what keeps a second opener out (TIOCEXCL does not stop root); it is
 // released by Close.
@@ -160,7 +161,7 @@ TEST_F(SerialPortTest, OpenOfOpenPortReplacesIt) {
     CSerialPort port;
     ASSERT_TRUE(port.Open(Path()));
     // The old descriptor (and its lock) goes first, so reopening the same device works.
-    EXPECT_TRUE(port.Open(Path(), LineSettings{9600, 2, 8, 0, 0}));
+    EXPECT_TRUE(port.Open(Path(), LineSettings{9600, Parity::None, 8, 0, 0}));
     const termios t = SlaveTermios();
     EXPECT_EQ(cfgetospeed(&t), B9600);
 }
