@@ -17,8 +17,6 @@ QAtomicInt g_connections;
 // bound values (16 per row).
 constexpr int kRowsPerInsert = 64;
 constexpr int kValuesPerRow = 16;
-// Rows per history query: the reader holds at most this many.
-constexpr int kHistoryChunk = 20000;
 
 QString SampleInsert(int rows) {
     QString text = QStringLiteral(
@@ -64,8 +62,8 @@ bool ArchiveIndex::Open() {
         return true;
     const bool postgres = m_target.kind == DatabaseTarget::Kind::Postgres;
     if (!m_db.isValid())
-        m_db = QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
-                                         m_connection);
+        m_db = QSqlDatabase::addDatabase(
+            postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_connection);
     if (!m_db.isValid())
         return Fail(QStringLiteral("cannot use the database ") + m_target.Masked(),
                     QStringLiteral("the Qt SQL driver %1 is not installed")
@@ -203,10 +201,10 @@ bool ArchiveIndex::Add(const NewDownload& download, const CDataloggerDoc& doc) {
             insert.bindValue(p++, r.segment);
             insert.bindValue(p++, qint64(r.number));
             for (int c = 0; c < kRecordChannels; ++c) {
-                insert.bindValue(p++, c < channels && r.value[c] ? QVariant(*r.value[c])
-                                                                 : NullDouble());
-                insert.bindValue(p++, c < channels ? QVariant(static_cast<int>(r.state[c]))
-                                                   : NullInt());
+                insert.bindValue(p++,
+                                 c < channels && r.value[c] ? QVariant(*r.value[c]) : NullDouble());
+                insert.bindValue(p++,
+                                 c < channels ? QVariant(static_cast<int>(r.state[c])) : NullInt());
             }
         }
         return insert.exec();
@@ -238,11 +236,12 @@ bool ArchiveIndex::Add(const NewDownload& download, const CDataloggerDoc& doc) {
 std::optional<std::vector<DownloadEntry>> ArchiveIndex::Downloads(const QString& instrument) {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
-        "SELECT d.id, i.name, i.model, i.serial, d.downloaded, d.file, d.station, d.sha256, "
-        "d.samples, d.first_time, d.last_time FROM downloads d JOIN instruments i ON i.id = "
-        "d.instrument_id %1 ORDER BY d.downloaded, d.id")
-                  .arg(instrument.isEmpty() ? QString() : QStringLiteral("WHERE i.name = ?")));
+    q.prepare(
+        QStringLiteral(
+            "SELECT d.id, i.name, i.model, i.serial, d.downloaded, d.file, d.station, d.sha256, "
+            "d.samples, d.first_time, d.last_time FROM downloads d JOIN instruments i ON i.id = "
+            "d.instrument_id %1 ORDER BY d.downloaded, d.id")
+            .arg(instrument.isEmpty() ? QString() : QStringLiteral("WHERE i.name = ?")));
     if (!instrument.isEmpty())
         q.addBindValue(instrument);
     if (!q.exec()) {
@@ -289,7 +288,7 @@ std::optional<std::vector<HistoryChannel>> ArchiveIndex::ChannelsOf(const QStrin
 
 bool ArchiveIndex::History(const QString& instrument, std::optional<std::int64_t> from,
                            std::optional<std::int64_t> to,
-                           const std::function<bool(const SampleRow&)>& row) {
+                           const std::function<bool(const SampleRow&)>& row, int chunk) {
     QSqlQuery id(m_db);
     id.prepare(QStringLiteral("SELECT id FROM instruments WHERE name = ?"));
     id.addBindValue(instrument);
@@ -305,16 +304,16 @@ bool ArchiveIndex::History(const QString& instrument, std::optional<std::int64_t
     const std::int64_t upper = to.value_or(std::numeric_limits<std::int64_t>::max());
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral(
-            "SELECT t, sample_index, segment, number, v0, s0, v1, s1, v2, s2, v3, s3, v4, s4 "
-            "FROM samples WHERE instrument_id = ? AND t > ? AND t <= ? ORDER BY t, "
-            "download_id DESC LIMIT %1")
-                       .arg(kHistoryChunk)))
+    if (!q.prepare(
+            QStringLiteral(
+                "SELECT t, sample_index, segment, number, v0, s0, v1, s1, v2, s2, v3, s3, v4, s4 "
+                "FROM samples WHERE instrument_id = ? AND t > ? AND t <= ? ORDER BY t, "
+                "download_id DESC LIMIT %1")
+                .arg(std::max(chunk, 2))))
         return Fail(QStringLiteral("cannot read the index"), q.lastError().text());
     for (;;) {
         const std::int64_t after =
-            lastTime ? *lastTime
-                     : (from ? *from - 1 : std::numeric_limits<std::int64_t>::min());
+            lastTime ? *lastTime : (from ? *from - 1 : std::numeric_limits<std::int64_t>::min());
         q.bindValue(0, instrumentId);
         q.bindValue(1, qint64{after});
         q.bindValue(2, qint64{upper});
@@ -343,7 +342,7 @@ bool ArchiveIndex::History(const QString& instrument, std::optional<std::int64_t
             }
         }
         q.finish();
-        if (rows < kHistoryChunk)
+        if (rows < std::max(chunk, 2))
             return true;
     }
 }

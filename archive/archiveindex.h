@@ -74,8 +74,11 @@ public:
     // [from, to] (UTC seconds); where downloads overlap the later download's sample
     // stands. Read in bounded chunks, so memory does not grow with the rows. Stops when
     // row returns false. False with Error() on a database error.
+    // chunk: rows per query.
+    static constexpr int kHistoryChunk = 20000;
     bool History(const QString& instrument, std::optional<std::int64_t> from,
-                 std::optional<std::int64_t> to, const std::function<bool(const SampleRow&)>& row);
+                 std::optional<std::int64_t> to, const std::function<bool(const SampleRow&)>& row,
+                 int chunk = kHistoryChunk);
 
     QSqlDatabase& Database() { return m_db; }
 

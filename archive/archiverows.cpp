@@ -53,8 +53,7 @@ std::int64_t UtcSeconds(const DateTime& local, long utcOffset) {
            local.hour * 3600 + local.minute * 60 + local.second - utcOffset;
 }
 
-bool ForEachSampleRow(const CDataloggerDoc& doc,
-                      const std::function<bool(const SampleRow&)>& row) {
+bool ForEachSampleRow(const CDataloggerDoc& doc, const std::function<bool(const SampleRow&)>& row) {
     const int channels = std::min(doc.ChannelCount(), kRecordChannels);
     std::vector<ValueText> texts;
     for (int c = 0; c < channels; ++c)

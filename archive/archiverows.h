@@ -18,8 +18,8 @@ namespace qdl::archive {
 enum class SampleState : int { Valid = 0, Overload = 1, Invalid = 2 };
 
 struct SampleRow {
-    std::uint64_t index = 0;  // 0-based within the download
-    std::int64_t utc = 0;     // seconds since 1970-01-01T00:00:00Z
+    std::uint64_t index = 0;   // 0-based within the download
+    std::int64_t utc = 0;      // seconds since 1970-01-01T00:00:00Z
     std::uint32_t segment = 0; // 1-based, as the exports number them
     std::uint64_t number = 0;  // 1-based within the segment
     std::array<std::optional<double>, kRecordChannels> value{}; // in the unit in use

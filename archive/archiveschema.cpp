@@ -78,10 +78,11 @@ QString MigrateSchemaTo(QSqlDatabase& db, int target) {
         if (QString e = Run(db, QStringLiteral("SELECT pg_advisory_xact_lock(7281901)"));
             !e.isEmpty())
             return fail(e);
-    if (QString e = Run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version "
-                                           "(version INTEGER NOT NULL)"));
-        !e.isEmpty())
-        return fail(e);
+    if (!db.tables().contains(QStringLiteral("schema_version")))
+        if (QString e = Run(db, QStringLiteral("CREATE TABLE schema_version (version INTEGER "
+                                               "NOT NULL)"));
+            !e.isEmpty())
+            return fail(e);
     int version = 0;
     {
         QSqlQuery q(db);

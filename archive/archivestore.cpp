@@ -57,8 +57,8 @@ void ArchiveStore::IndexFailed(const QString& why) {
 
 std::optional<QString> ArchiveStore::LastHashOnDisk(const QString& instrument) const {
     const QDir dir(QDir(m_folder).filePath(instrument));
-    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.AsmData")}, QDir::Files,
-                                                  QDir::Time);
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.AsmData")}, QDir::Files, QDir::Time);
     if (files.isEmpty())
         return QString();
     CDataloggerDoc last;
@@ -88,13 +88,15 @@ ArchiveResult ArchiveStore::Archive(CDataloggerDoc& doc, const QString& instrume
     const QString safeInstrument = SafeFileNamePart(instrument);
     const QDir root(m_folder);
     if (!root.mkpath(safeInstrument)) {
-        result.message = QStringLiteral("cannot create the folder %1").arg(root.filePath(safeInstrument));
+        result.message =
+            QStringLiteral("cannot create the folder %1").arg(root.filePath(safeInstrument));
         return result;
     }
     // Two downloads within one second keep both files.
     QString base = SafeFileNamePart(baseName);
     const QString dataSuffix = QString::fromUtf16(kDataFileSuffix);
-    for (int n = 2; QFileInfo::exists(root.filePath(safeInstrument + u'/' + base + dataSuffix)); ++n)
+    for (int n = 2; QFileInfo::exists(root.filePath(safeInstrument + u'/' + base + dataSuffix));
+         ++n)
         base = SafeFileNamePart(baseName) + QStringLiteral(" (%1)").arg(n);
     const QString relative = safeInstrument + u'/' + base;
     const QString absolute = root.filePath(relative);

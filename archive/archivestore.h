@@ -34,8 +34,8 @@ public:
 
     // Saves the dataset of instrument (MODEL_SERIAL) under baseName, unless it equals the
     // instrument's last archived dataset. downloaded is when it was read.
-    ArchiveResult Archive(CDataloggerDoc& doc, const QString& instrument,
-                          const QString& baseName, const QDateTime& downloaded);
+    ArchiveResult Archive(CDataloggerDoc& doc, const QString& instrument, const QString& baseName,
+                          const QDateTime& downloaded);
 
     // Adds archived data files that the index lacks (after the database was away).
     // The number added, or nullopt with IndexError() when the database is still away.

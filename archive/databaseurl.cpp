@@ -27,8 +27,7 @@ DatabaseTarget SqliteIn(const QString& archiveFolder) {
 
 std::optional<DatabaseTarget> ParsePostgresUrl(const QString& text, QString& error) {
     const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() ||
-        (url.scheme() != u"postgresql" && url.scheme() != u"postgres")) {
+    if (!url.isValid() || (url.scheme() != u"postgresql" && url.scheme() != u"postgres")) {
         error = QStringLiteral("--database takes postgresql://user@host:port/name");
         return std::nullopt;
     }

@@ -34,7 +34,8 @@ void AppendNumber(QByteArray& line, double v) {
     char text[400];
     const auto [end, ec] =
         std::fabs(v) <= std::numeric_limits<float>::max()
-            ? std::to_chars(text, text + sizeof text, static_cast<float>(v), std::chars_format::fixed)
+            ? std::to_chars(text, text + sizeof text, static_cast<float>(v),
+                            std::chars_format::fixed)
             : std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
     if (ec == std::errc())
         line.append(text, end - text);

@@ -134,7 +134,8 @@ int RunArchiveHistory(const QStringList& args) {
                       QStringLiteral("TIME")});
     parser.addOption({QStringLiteral("csv"),
                       QStringLiteral("CSV with the columns of 'show --samples' (the default).")});
-    parser.addOption({QStringLiteral("json"), QStringLiteral("One JSON object per sample and line.")});
+    parser.addOption(
+        {QStringLiteral("json"), QStringLiteral("One JSON object per sample and line.")});
     if (auto code = ParseCommand(
             parser, args,
             QStringLiteral("Prints one logger's samples across all its archived downloads, one "
@@ -180,10 +181,11 @@ int RunArchiveHistory(const QStringList& args) {
                                                               : HistoryWriter::Format::Csv,
                          *channels);
     bool written = writer.Header();
-    const bool read = written && index->History(instrument, from, to, [&](const archive::SampleRow& r) {
-        written = writer.Row(r);
-        return written;
-    });
+    const bool read =
+        written && index->History(instrument, from, to, [&](const archive::SampleRow& r) {
+            written = writer.Row(r);
+            return written;
+        });
     if (!written || !out.flush()) {
         PrintError(QStringLiteral("cannot write to standard output"));
         return kExitFile;
@@ -198,7 +200,8 @@ int RunArchiveHistory(const QStringList& args) {
 int RunArchiveImport(const QStringList& args) {
     QCommandLineParser parser;
     AddArchiveOptions(parser);
-    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("The .AsmData data files."),
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QStringLiteral("The .AsmData data files."),
                                  QStringLiteral("FILE.AsmData..."));
     if (auto code = ParseCommand(
             parser, args,

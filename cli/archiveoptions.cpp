@@ -34,7 +34,8 @@ std::optional<ArchiveTarget> ArchiveTargetOf(const QCommandLineParser& parser) {
     target.folder = QDir(target.folder).absolutePath();
     if (parser.isSet(QStringLiteral("database"))) {
         QString error;
-        const auto database = archive::ParsePostgresUrl(parser.value(QStringLiteral("database")), error);
+        const auto database =
+            archive::ParsePostgresUrl(parser.value(QStringLiteral("database")), error);
         if (!database) {
             PrintError(error);
             return std::nullopt;

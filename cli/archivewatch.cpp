@@ -91,8 +91,8 @@ void ArchiveWatch::Rescan() {
     for (const auto& [name, path] : m_present)
         if (!now.contains(name) || now.at(name) != path) {
             m_log(QStringLiteral("removed %1").arg(name));
-            std::erase_if(m_queue,
-                          [&name](const InstrumentRecord& r) { return r.InstrumentName() == name; });
+            std::erase_if(
+                m_queue, [&name](const InstrumentRecord& r) { return r.InstrumentName() == name; });
         }
     for (const InstrumentRecord& r : *found) {
         const QString name = r.InstrumentName();
@@ -134,9 +134,9 @@ void ArchiveWatch::DownloadOne(const InstrumentRecord& record) {
         m_log(QStringLiteral("failed %1: %2").arg(name, WatchFailureText(*outcome)));
         return;
     }
-    const archive::ArchiveResult result = m_store.Archive(
-        doc, name, DefaultSaveBaseName(doc.m_instrumentName, CurrentLocalTime()),
-        QDateTime::currentDateTime());
+    const archive::ArchiveResult result =
+        m_store.Archive(doc, name, DefaultSaveBaseName(doc.m_instrumentName, CurrentLocalTime()),
+                        QDateTime::currentDateTime());
     switch (result.kind) {
     case archive::ArchiveResult::Kind::Archived:
         m_log(QStringLiteral("downloaded %1 %2 (%3 samples)")
