@@ -12,6 +12,10 @@
 
 namespace qdl::archive {
 
+QString DefaultArchiveFolder() {
+    return QDir::home().filePath(QStringLiteral("Datalogger Archive"));
+}
+
 ArchiveStore::ArchiveStore(QString folder, DatabaseTarget target)
     : m_folder(std::move(folder)), m_target(std::move(target)) {}
 

@@ -25,6 +25,9 @@ struct ArchiveResult {
     QString indexError;
 };
 
+// ~/Datalogger Archive: where the watch keeps the archive unless told otherwise.
+QString DefaultArchiveFolder();
+
 class ArchiveStore {
 public:
     ArchiveStore(QString folder, DatabaseTarget target);

@@ -1,5 +1,6 @@
 #include "archiveoptions.h"
 
+#include "archivestore.h"
 #include "clicommon.h"
 
 #include <QDir>
@@ -18,15 +19,11 @@ void AddArchiveOptions(QCommandLineParser& parser) {
          QStringLiteral("URL")});
 }
 
-QString DefaultArchiveFolder() {
-    return QDir::home().filePath(QStringLiteral("Datalogger Archive"));
-}
-
 std::optional<ArchiveTarget> ArchiveTargetOf(const QCommandLineParser& parser) {
     ArchiveTarget target;
     target.folder = parser.isSet(QStringLiteral("archive"))
                         ? parser.value(QStringLiteral("archive"))
-                        : DefaultArchiveFolder();
+                        : archive::DefaultArchiveFolder();
     if (target.folder.isEmpty()) {
         PrintError(QStringLiteral("empty archive folder"));
         return std::nullopt;

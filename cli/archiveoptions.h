@@ -17,9 +17,6 @@ struct ArchiveTarget {
     archive::DatabaseTarget database;
 };
 
-// ~/Datalogger Archive
-QString DefaultArchiveFolder();
-
 // The archive the options name; nullopt after printing why (a bad URL).
 std::optional<ArchiveTarget> ArchiveTargetOf(const QCommandLineParser& parser);
 
