@@ -38,6 +38,11 @@ while read -r link; do
     [ -n "$link" ] && expect "share/quorvane-datalogger/help/$(sed -E 's/^[a-z]+="(.*)"$/\1/' <<<"$link")"
 done <<<"$links"
 expect lib/udev/rules.d/60-quorvane-datalogger.rules
+# The archive's watch as a user unit, starting the program by its configured full path.
+expect lib/systemd/user/quorvane-datalogger-watch.service
+grep -q '^ExecStart=/.*/bin/datalogger-cli watch --archive "%h/Datalogger Archive"$' \
+    "$prefix/lib/systemd/user/quorvane-datalogger-watch.service" 2>/dev/null \
+    || { echo "the watch unit does not start datalogger-cli watch"; fail=1; }
 
 for entry in "$prefix"/share/applications/*.desktop; do
     desktop-file-validate "$entry" || fail=1
