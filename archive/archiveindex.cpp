@@ -1,6 +1,7 @@
 #include "archiveindex.h"
 
 #include "archiveschema.h"
+#include "sqlitesamples.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
@@ -185,6 +186,18 @@ bool ArchiveIndex::Add(const NewDownload& download, const CDataloggerDoc& doc) {
             return fail(q);
     }
 
+    if (const auto direct = InsertSamplesSqlite(m_db, downloadId, instrumentId, doc)) {
+        if (!direct->isEmpty()) {
+            m_db.rollback();
+            return Fail(QStringLiteral("cannot write the index"), *direct);
+        }
+        if (!m_db.commit()) {
+            const QString e = m_db.lastError().text();
+            m_db.rollback();
+            return Fail(QStringLiteral("cannot write the index"), e);
+        }
+        return true;
+    }
     QSqlQuery batch(m_db);
     if (!batch.prepare(SampleInsert(kRowsPerInsert)))
         return fail(batch);

@@ -35,7 +35,8 @@ const std::vector<QStringList>& Migrations() {
                         "SMALLINT, v4 DOUBLE PRECISION, s4 SMALLINT, PRIMARY KEY (download_id, "
                         "sample_index))"),
          // A logger's history reads its samples in time order, the latest download first.
-         QStringLiteral("CREATE INDEX samples_by_time ON samples(instrument_id, t, download_id DESC)")},
+         QStringLiteral(
+             "CREATE INDEX samples_by_time ON samples(instrument_id, t, download_id DESC)")},
         // 2: which station's archive folder holds a download's files (a shared server
         // indexes the folders of several PCs).
         {QStringLiteral("ALTER TABLE downloads ADD COLUMN station TEXT NOT NULL DEFAULT ''")},
