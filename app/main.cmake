@@ -1,5 +1,6 @@
 # The Datalogger program: its windows as a library the tests link, and the executable.
 add_library(qdl_app STATIC
+    archivedialog.cpp
     commandrules.cpp
     datadocument.cpp
     doctemplate.cpp
@@ -23,6 +24,9 @@ target_link_libraries(qdl_app PUBLIC qdl_views qdl_control qdl_protocol qdl_disc
 target_link_libraries(qdl_app PUBLIC qdl_workbook)
 # The settings dialogs (and the message boxes the main window shares with them).
 target_link_libraries(qdl_app PUBLIC qdl_settingsdialogs)
+
+# File > Open from Archive...
+target_link_libraries(qdl_app PUBLIC qdl_archive)
 
 qdl_enable_moc(qdl_app)
 

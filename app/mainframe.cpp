@@ -1,5 +1,6 @@
 #include "mainframe.h"
 
+#include "archivedialog.h"
 #include "commandrules.h"
 #include "dataview.h"
 #include "ids.h"
@@ -100,6 +101,9 @@ void CMainFrame::BuildActions() {
     connect(AddAction(kCmdOpenFile, QStringLiteral("&Open...\tCtrl+O"),
                       QStringLiteral("Open an existing document\nOpen")),
             &QAction::triggered, this, &CMainFrame::OnOpenCommand);
+    connect(AddAction(kCmdOpenFromArchive, QStringLiteral("Open from &Archive..."),
+                      QStringLiteral("Open a download kept in the archive\nOpen from Archive")),
+            &QAction::triggered, this, [this] { OpenFromArchive(*this); });
     connect(AddAction(kCmdPrintSetup, QStringLiteral("P&rint Setup..."),
                       QStringLiteral("Change the printer and printing options\nPage Setup")),
             &QAction::triggered, this, [this] {
@@ -246,6 +250,7 @@ void CMainFrame::BuildMenus() {
     };
     m_fileMenuMain = new QMenu(QStringLiteral("&File"), this);
     m_fileMenuMain->addAction(Action(kCmdOpenFile));
+    m_fileMenuMain->addAction(Action(kCmdOpenFromArchive));
     m_fileMenuMain->addAction(Action(kCmdPrintSetup));
     addRecent(m_fileMenuMain);
     m_fileMenuMain->addAction(Action(kCmdClose));
@@ -253,6 +258,7 @@ void CMainFrame::BuildMenus() {
 
     m_fileMenuDoc = new QMenu(QStringLiteral("&File"), this);
     m_fileMenuDoc->addAction(Action(kCmdOpenFile));
+    m_fileMenuDoc->addAction(Action(kCmdOpenFromArchive));
     m_fileMenuDoc->addAction(Action(kCmdClose));
     m_fileMenuDoc->addAction(Action(kCmdSave));
     m_fileMenuDoc->addAction(Action(kCmdExportReport));

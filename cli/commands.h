@@ -15,5 +15,7 @@ int RunFetch(const QStringList& args);
 int RunPrint(const QStringList& args);
 int RunPlot(const QStringList& args);
 int RunReport(const QStringList& args);
+int RunWatch(const QStringList& args);
+int RunArchive(const QStringList& args);
 
 } // namespace qdl::cli

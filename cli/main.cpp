@@ -28,6 +28,8 @@ Commands:
   print       a data file's summary or data list as a PDF (screen size 1920 x 1080)
   plot        the graph of a data file as a PNG, SVG or PDF picture
   report      a recording's report as a PDF: graph, figures and alarm evaluation
+  watch       downloads every logger plugged in and keeps it in the archive
+  archive     the archive's downloads (list), a logger's history, imports of data files
 
 'datalogger-cli COMMAND --help' describes a command's options. --demo on any logger
 command uses emulated loggers of every model instead of hardware; with the environment
@@ -103,6 +105,10 @@ int RunCommand(QStringList args) {
         return RunPlot(args);
     if (command == u"report")
         return RunReport(args);
+    if (command == u"watch")
+        return RunWatch(args);
+    if (command == u"archive")
+        return RunArchive(args);
     PrintError(QStringLiteral("unknown command '%1' (see datalogger-cli --help)").arg(command));
     return kExitUsage;
 }

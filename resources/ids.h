@@ -89,6 +89,8 @@ inline constexpr int kCmdSegmentList = 796;
 inline constexpr int kCmdExportReport = 32801; // File > "Export Report...": the PDF report
 // File > "Export Workbook...": the active document as a spreadsheet workbook.
 inline constexpr int kCmdExportWorkbook = 810;
+// File > "Open from Archive...": a download or a logger's history from the archive.
+inline constexpr int kCmdOpenFromArchive = 811;
 
 // Tool bar placeholders that carry the file list label and the segment list.
 inline constexpr int kToolFileListSlot = 797;

@@ -9,7 +9,7 @@ import re
 import sys
 
 LAYERS = ["resources", "catalogue", "dataset", "workbook", "transport", "protocol", "discovery",
-          "config", "control", "sim", "drawing", "views", "app", "fetchtool", "cli"]
+          "config", "control", "sim", "archive", "drawing", "views", "app", "fetchtool", "cli"]
 
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent)
 rank = {name: i for i, name in enumerate(LAYERS)}
