@@ -90,6 +90,15 @@ QAction* CMainFrame::AddAction(int id, const QString& text, const QString& promp
         action->setStatusTip(prompt.left(nl));
         action->setToolTip(nl < 0 ? prompt : prompt.mid(nl + 1));
     }
+    // A tool button shows and announces the icon text, which must not carry the menu's key
+    // hint ("Save\tCtrl+S").
+    if (const qsizetype tab = text.indexOf(u'\t'); tab >= 0) {
+        QString plain = text.left(tab);
+        plain.remove(u'&');
+        if (plain.endsWith(QStringLiteral("...")))
+            plain.chop(3);
+        action->setIconText(plain);
+    }
     m_actions[id] = action;
     return action;
 }

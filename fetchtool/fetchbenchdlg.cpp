@@ -4,6 +4,8 @@
 #include "devicepath.h"
 #include "fetchexport.h"
 #include "ids.h"
+#include "messageboxtitle.h"
+#include "screenfit.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -40,12 +42,16 @@ CFetchbenchDlg::CFetchbenchDlg(QWidget* parent)
     m_showMessage = [this](const QString& text, const QString& details) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
         box.setInformativeText(details);
+        WidenForTitle(box);
         box.exec();
     };
     m_chooseFile = [this](const QString& proposed) { return ChooseFileWithDialog(proposed); };
     m_link.SetEndedHandler([this] { m_session.OnPortEnded(); });
     m_ask = [this](const QString& text) {
-        return QMessageBox::question(this, windowTitle(), text) == QMessageBox::Yes;
+        QMessageBox box(QMessageBox::Question, windowTitle(), text,
+                        QMessageBox::Yes | QMessageBox::No, this);
+        WidenForTitle(box);
+        return box.exec() == QMessageBox::Yes;
     };
     BuildControls();
 }
@@ -137,7 +143,10 @@ void CFetchbenchDlg::BuildControls() {
     grid->addLayout(buttons, 1, 4);
     grid->setColumnStretch(3, 1);
 
-    auto* column = new QVBoxLayout(this);
+    // On a small screen or at a large scale the window can be made smaller than its
+    // controls; they then scroll instead of leaving the screen.
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
     column->addLayout(grid);
     column->addSpacing(6);
     column->addWidget(warning);
@@ -148,7 +157,8 @@ void CFetchbenchDlg::BuildControls() {
     int listWidth = 0;
     for (int c = 0; c < kColumnCount; ++c)
         listWidth += ColumnWidth(c);
-    resize(listWidth + 60, 520);
+    ScrollingBody(this, body);
+    resize(QSize(listWidth + 60, 520).boundedTo(AvailableRoom(this)));
 
     connect(open, &QPushButton::clicked, this, &CFetchbenchDlg::OnOpen);
     connect(getData, &QPushButton::clicked, this, &CFetchbenchDlg::OnGetData);

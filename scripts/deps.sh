@@ -4,7 +4,8 @@ QDL_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest
               libgmock-dev libbenchmark-dev libudev-dev clang libclang-rt-14-dev tzdata
               qt6-svg-dev qt6-qpa-plugins python3 poppler-utils
               desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
-              libxml2-utils dpkg-dev file ccache shellcheck libxlsxwriter-dev python3-openpyxl)
+              libxml2-utils dpkg-dev file ccache shellcheck libxlsxwriter-dev python3-openpyxl
+              xvfb xauth dbus at-spi2-core python3-pyatspi)
 
 install_deps() {
     local missing=()
