@@ -110,7 +110,6 @@ CGraphFormatDlg::CGraphFormatDlg(ViewDocument doc, QWidget* parent)
     // The "..." buttons open the colour chooser of the row they sit in.
     backgroundButton->setAccessibleName(QStringLiteral("Select Background Color"));
     gridButton->setAccessibleName(QStringLiteral("Select Grid Color"));
-    channelButton->setAccessibleName(QStringLiteral("Select Channel Color"));
     basicGrid->addWidget(new QLabel(QStringLiteral("Select Background Color"), basic), 0, 0);
     basicGrid->addWidget(backgroundButton, 0, 1);
     basicGrid->addWidget(m_background, 0, 2);
@@ -126,6 +125,7 @@ CGraphFormatDlg::CGraphFormatDlg(ViewDocument doc, QWidget* parent)
     m_channels = new QComboBox(dataGroup);
     m_channels->setObjectName(QString::number(kChannel));
     auto* channelButton = Dots(dataGroup, kChannelButton);
+    channelButton->setAccessibleName(QStringLiteral("Select Channel Color"));
     m_channelColour = Field(dataGroup, kChannelField);
     m_dataLine = Check(dataGroup, kDataLine, QStringLiteral("Show Data Line"));
     m_highLine = Check(dataGroup, kHighAlarmLine, QStringLiteral("Show High Alarm Line"));
