@@ -12,6 +12,7 @@
 #include "progressdlg.h"
 #include "qttimerhost.h"
 #include "recentfiles.h"
+#include "screenfit.h"
 #include "segmentlist.h"
 #include "tabframe.h"
 #include "userprompts.h"
@@ -72,8 +73,9 @@ CMainFrame::CMainFrame(Options options, QWidget* parent)
     BuildInstrumentPane();
     BuildMenus();
     setAcceptDrops(true);
-    // The default size, shrunk to a small screen so the whole window stays on it.
-    const QSize avail = screen() ? screen()->availableGeometry().size() : QSize(1024, 720);
+    // The default size, shrunk to a small screen (less the window's frame) so the whole
+    // window, title and status bar too, stays on it.
+    const QSize avail = AvailableRoom(this);
     resize(std::min(1024, avail.width()), std::min(720, avail.height()));
 
     StartInstruments();
