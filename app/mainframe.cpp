@@ -432,6 +432,7 @@ void CMainFrame::BuildInstrumentPane() {
     m_tree->setIconSize(QSize(kTreeIconWidth, kTreeIconHeight));
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tree->setMinimumWidth(120);
+    m_tree->setAccessibleName(QStringLiteral("Instrument"));
     m_pane->setWidget(m_tree);
     addDockWidget(Qt::LeftDockWidgetArea, m_pane);
     resizeDocks({m_pane}, {kPaneWidth}, Qt::Horizontal);

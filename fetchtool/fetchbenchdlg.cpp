@@ -84,6 +84,7 @@ void CFetchbenchDlg::BuildControls() {
     m_statusEdit = new QLineEdit(this);
     m_statusEdit->setObjectName(Name(ids::kIdStatusEdit));
     m_statusEdit->setReadOnly(true);
+    m_statusEdit->setAccessibleName(QStringLiteral("Status"));
     // Narrowed with the window, it still shows its whole message.
     m_statusEdit->setMinimumWidth(
         fontMetrics().horizontalAdvance(QString::fromLatin1(kOpenSucceeded)) + 16);
@@ -98,6 +99,7 @@ void CFetchbenchDlg::BuildControls() {
     m_progress->setObjectName(Name(ids::kIdProgress));
     m_progress->setRange(0, kBlockCount);
     m_progress->setValue(0);
+    progressLabel->setBuddy(m_progress);
     auto* getData = new QPushButton(QStringLiteral("Get Data"), this);
     getData->setObjectName(Name(ids::kIdGetData));
     auto* exportData = new QPushButton(QStringLiteral("Export Data"), this);
@@ -109,6 +111,7 @@ void CFetchbenchDlg::BuildControls() {
     m_headerEdit = new QPlainTextEdit(this);
     m_headerEdit->setObjectName(Name(ids::kIdHeaderEdit));
     m_headerEdit->setReadOnly(true);
+    m_headerEdit->setAccessibleName(QStringLiteral("Header"));
     m_headerEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_headerEdit->setTabStopDistance(8 * fontMetrics().horizontalAdvance(u' '));
     m_headerEdit->setFixedHeight(fontMetrics().lineSpacing() * 3 + 16);
@@ -117,6 +120,8 @@ void CFetchbenchDlg::BuildControls() {
     m_list = new QTableView(this);
     m_list->setObjectName(Name(ids::kIdList));
     m_list->setModel(m_model);
+    listLabel->setBuddy(m_list);
+    m_list->setAccessibleName(listLabel->text()); // a table takes no name from its buddy
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setShowGrid(true);
     m_list->setWordWrap(false);

@@ -61,6 +61,8 @@ QScrollArea* ScrollingBody(QWidget* window, QWidget* body) {
     scroll->setObjectName(QStringLiteral("fitScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // The controls inside take the focus, not the area around them.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(body);
     outer->addWidget(scroll);
     return scroll;
