@@ -64,7 +64,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(QDL_VERSION));
     QApplication::setApplicationName(QStringLiteral("Datalogger"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorvane Datalogger"));
+    // No display name: the window system would append it to every title, also to the main
+    // window's, which already starts with it, and to every dialog's caption.
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     // Wayland desktops match the window to its menu entry (and icon) by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.quorvane.Datalogger"));

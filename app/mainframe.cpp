@@ -10,6 +10,7 @@
 #include "pictures.h"
 #include "progressdlg.h"
 #include "recentfiles.h"
+#include "screenfit.h"
 #include "segmentlist.h"
 #include "tabframe.h"
 #include "userprompts.h"
@@ -70,8 +71,9 @@ CMainFrame::CMainFrame(Options options, QWidget* parent)
     BuildInstrumentPane();
     BuildMenus();
     setAcceptDrops(true);
-    // The default size, shrunk to a small screen so the whole window stays on it.
-    const QSize avail = screen() ? screen()->availableGeometry().size() : QSize(1024, 720);
+    // The default size, shrunk to a small screen (less the window's frame) so the whole
+    // window, title and status bar too, stays on it.
+    const QSize avail = AvailableRoom(this);
     resize(std::min(1024, avail.width()), std::min(720, avail.height()));
 
     StartInstruments();
@@ -87,6 +89,15 @@ QAction* CMainFrame::AddAction(int id, const QString& text, const QString& promp
         const qsizetype nl = prompt.indexOf(u'\n');
         action->setStatusTip(prompt.left(nl));
         action->setToolTip(nl < 0 ? prompt : prompt.mid(nl + 1));
+    }
+    // A tool button shows and announces the icon text, which must not carry the menu's key
+    // hint ("Save\tCtrl+S").
+    if (const qsizetype tab = text.indexOf(u'\t'); tab >= 0) {
+        QString plain = text.left(tab);
+        plain.remove(u'&');
+        if (plain.endsWith(QStringLiteral("...")))
+            plain.chop(3);
+        action->setIconText(plain);
     }
     m_actions[id] = action;
     return action;
@@ -424,6 +435,7 @@ void CMainFrame::BuildInstrumentPane() {
     m_tree->setIconSize(QSize(kTreeIconWidth, kTreeIconHeight));
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tree->setMinimumWidth(120);
+    m_tree->setAccessibleName(QStringLiteral("Instrument"));
     m_pane->setWidget(m_tree);
     addDockWidget(Qt::LeftDockWidgetArea, m_pane);
     resizeDocks({m_pane}, {kPaneWidth}, Qt::Horizontal);

@@ -65,6 +65,8 @@ void CTabFrame::SwitchView(DataTab k) {
     m_tab = k;
     m_view = CreateDataView(k, m_doc->ViewData(), this);
     if (m_view) {
+        // The tab's caption names the view for screen readers.
+        m_view->setAccessibleName(TabText(k));
         m_view->show();
         m_view->setFocus();
     }

@@ -1,8 +1,8 @@
 #include "userprompts.h"
 
+#include "messageboxtitle.h"
 #include "settingsmessageboxes.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -13,8 +13,9 @@ void QtUserPrompts::Message(const QString& text, MessageIcon icon) {
 }
 
 bool QtUserPrompts::AskYesNo(const QString& text) {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Yes | QMessageBox::No, m_parent);
+    QMessageBox box(QMessageBox::Question, ProgramTitle(), text, QMessageBox::Yes | QMessageBox::No,
+                    m_parent);
+    WidenForTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 

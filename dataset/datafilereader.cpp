@@ -46,6 +46,12 @@ std::uint64_t SampleBytes(const CDataloggerDoc& doc) {
     return std::uint64_t{doc.SampleCount()} * std::uint64_t(doc.ChannelCount()) * 4;
 }
 
+// "1 segment", "3 segments".
+QString CountOf(std::uint64_t n, const char* noun) {
+    return QString::number(n) + u' ' + QLatin1String(noun) +
+           (n == 1 ? QString() : QStringLiteral("s"));
+}
+
 // Every count against the record's limits and the bytes that follow the header block,
 // before anything is sized by it.
 FileResult CheckCounts(const CDataloggerDoc& doc, std::uint64_t remaining) {
@@ -58,15 +64,13 @@ FileResult CheckCounts(const CDataloggerDoc& doc, std::uint64_t remaining) {
     if (n > INT_MAX)
         return Damaged(QStringLiteral("it declares %1 samples, more than a dataset holds").arg(n));
     if (SegmentBytes(doc) > remaining)
-        return Damaged(QStringLiteral("it declares %1 segments, more than its %2 remaining "
-                                      "bytes can hold")
-                           .arg(doc.SegmentCount())
+        return Damaged(QStringLiteral("it declares %1, more than its %2 remaining bytes can hold")
+                           .arg(CountOf(doc.SegmentCount(), "segment"))
                            .arg(remaining));
     if (SegmentBytes(doc) + SampleBytes(doc) > remaining)
-        return Damaged(QStringLiteral("it declares %1 samples of %2 channels, more than its "
-                                      "%3 remaining bytes can hold")
-                           .arg(n)
-                           .arg(c)
+        return Damaged(QStringLiteral("it declares %1 of %2, more than its %3 remaining bytes "
+                                      "can hold")
+                           .arg(CountOf(n, "sample"), CountOf(c, "channel"))
                            .arg(remaining));
     return FileResult::Success();
 }

@@ -4,6 +4,8 @@
 #include "devicepath.h"
 #include "fetchexport.h"
 #include "ids.h"
+#include "messageboxtitle.h"
+#include "screenfit.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -40,12 +42,16 @@ CFetchbenchDlg::CFetchbenchDlg(QWidget* parent)
     m_showMessage = [this](const QString& text, const QString& details) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
         box.setInformativeText(details);
+        WidenForTitle(box);
         box.exec();
     };
     m_chooseFile = [this](const QString& proposed) { return ChooseFileWithDialog(proposed); };
     m_link.SetEndedHandler([this] { m_session.OnPortEnded(); });
     m_ask = [this](const QString& text) {
-        return QMessageBox::question(this, windowTitle(), text) == QMessageBox::Yes;
+        QMessageBox box(QMessageBox::Question, windowTitle(), text,
+                        QMessageBox::Yes | QMessageBox::No, this);
+        WidenForTitle(box);
+        return box.exec() == QMessageBox::Yes;
     };
     BuildControls();
 }
@@ -78,6 +84,7 @@ void CFetchbenchDlg::BuildControls() {
     m_statusEdit = new QLineEdit(this);
     m_statusEdit->setObjectName(Name(ids::kIdStatusEdit));
     m_statusEdit->setReadOnly(true);
+    m_statusEdit->setAccessibleName(QStringLiteral("Status"));
     // Narrowed with the window, it still shows its whole message.
     m_statusEdit->setMinimumWidth(
         fontMetrics().horizontalAdvance(QString::fromLatin1(kOpenSucceeded)) + 16);
@@ -92,6 +99,7 @@ void CFetchbenchDlg::BuildControls() {
     m_progress->setObjectName(Name(ids::kIdProgress));
     m_progress->setRange(0, kBlockCount);
     m_progress->setValue(0);
+    progressLabel->setBuddy(m_progress);
     auto* getData = new QPushButton(QStringLiteral("Get Data"), this);
     getData->setObjectName(Name(ids::kIdGetData));
     auto* exportData = new QPushButton(QStringLiteral("Export Data"), this);
@@ -103,6 +111,7 @@ void CFetchbenchDlg::BuildControls() {
     m_headerEdit = new QPlainTextEdit(this);
     m_headerEdit->setObjectName(Name(ids::kIdHeaderEdit));
     m_headerEdit->setReadOnly(true);
+    m_headerEdit->setAccessibleName(QStringLiteral("Header"));
     m_headerEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_headerEdit->setTabStopDistance(8 * fontMetrics().horizontalAdvance(u' '));
     m_headerEdit->setFixedHeight(fontMetrics().lineSpacing() * 3 + 16);
@@ -111,6 +120,8 @@ void CFetchbenchDlg::BuildControls() {
     m_list = new QTableView(this);
     m_list->setObjectName(Name(ids::kIdList));
     m_list->setModel(m_model);
+    listLabel->setBuddy(m_list);
+    m_list->setAccessibleName(listLabel->text()); // a table takes no name from its buddy
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setShowGrid(true);
     m_list->setWordWrap(false);
@@ -137,7 +148,10 @@ void CFetchbenchDlg::BuildControls() {
     grid->addLayout(buttons, 1, 4);
     grid->setColumnStretch(3, 1);
 
-    auto* column = new QVBoxLayout(this);
+    // On a small screen or at a large scale the window can be made smaller than its
+    // controls; they then scroll instead of leaving the screen.
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
     column->addLayout(grid);
     column->addSpacing(6);
     column->addWidget(warning);
@@ -148,7 +162,8 @@ void CFetchbenchDlg::BuildControls() {
     int listWidth = 0;
     for (int c = 0; c < kColumnCount; ++c)
         listWidth += ColumnWidth(c);
-    resize(listWidth + 60, 520);
+    ScrollingBody(this, body);
+    resize(QSize(listWidth + 60, 520).boundedTo(AvailableRoom(this)));
 
     connect(open, &QPushButton::clicked, this, &CFetchbenchDlg::OnOpen);
     connect(getData, &QPushButton::clicked, this, &CFetchbenchDlg::OnGetData);

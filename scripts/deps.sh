@@ -6,7 +6,8 @@ QDL_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest
               desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
               libxml2-utils dpkg-dev file ccache shellcheck libxlsxwriter-dev python3-openpyxl
               lintian help2man man-db bash-completion
-              libqt6sql6-sqlite libqt6sql6-psql postgresql libsqlite3-dev)
+              libqt6sql6-sqlite libqt6sql6-psql postgresql libsqlite3-dev
+              xvfb xauth dbus at-spi2-core python3-pyatspi)
 
 install_deps() {
     local missing=()

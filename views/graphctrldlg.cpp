@@ -33,6 +33,8 @@ QToolButton* ToolButton(QWidget* parent, int id, const QRect& where, const QStri
     b->setGeometry(where);
     b->setIconSize(QSize(58, 30));
     b->setToolTip(tip);
+    // A picture-only button is announced by its tip.
+    b->setAccessibleName(tip);
     b->setAutoRaise(false);
     return b;
 }

@@ -4,6 +4,7 @@
 #include "dataloggerview.h"
 #include "ids.h"
 #include "qcolour.h"
+#include "screenfit.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -106,6 +107,9 @@ CGraphFormatDlg::CGraphFormatDlg(ViewDocument doc, QWidget* parent)
     m_grid = Field(basic, kGridField);
     m_horizontal = Check(basic, kHorizontalGrid, QStringLiteral("Show Horizontal Axis"));
     m_vertical = Check(basic, kVerticalGrid, QStringLiteral("Show Vertical Axis"));
+    // The "..." buttons open the colour chooser of the row they sit in.
+    backgroundButton->setAccessibleName(QStringLiteral("Select Background Color"));
+    gridButton->setAccessibleName(QStringLiteral("Select Grid Color"));
     basicGrid->addWidget(new QLabel(QStringLiteral("Select Background Color"), basic), 0, 0);
     basicGrid->addWidget(backgroundButton, 0, 1);
     basicGrid->addWidget(m_background, 0, 2);
@@ -121,12 +125,15 @@ CGraphFormatDlg::CGraphFormatDlg(ViewDocument doc, QWidget* parent)
     m_channels = new QComboBox(dataGroup);
     m_channels->setObjectName(QString::number(kChannel));
     auto* channelButton = Dots(dataGroup, kChannelButton);
+    channelButton->setAccessibleName(QStringLiteral("Select Channel Color"));
     m_channelColour = Field(dataGroup, kChannelField);
     m_dataLine = Check(dataGroup, kDataLine, QStringLiteral("Show Data Line"));
     m_highLine = Check(dataGroup, kHighAlarmLine, QStringLiteral("Show High Alarm Line"));
     m_lowLine = Check(dataGroup, kLowAlarmLine, QStringLiteral("Show Low Alarm Line"));
     m_marks = Check(dataGroup, kMarkPoints, QStringLiteral("Mark Points"));
-    dataGrid->addWidget(new QLabel(QStringLiteral("Select Channel"), dataGroup), 0, 0);
+    auto* channelLabel = new QLabel(QStringLiteral("Select Channel"), dataGroup);
+    channelLabel->setBuddy(m_channels);
+    dataGrid->addWidget(channelLabel, 0, 0);
     dataGrid->addWidget(m_channels, 0, 1, 1, 2);
     dataGrid->addWidget(new QLabel(QStringLiteral("Select Channel Color"), dataGroup), 1, 0);
     dataGrid->addWidget(channelButton, 1, 1);
@@ -148,7 +155,9 @@ CGraphFormatDlg::CGraphFormatDlg(ViewDocument doc, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &CGraphFormatDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CGraphFormatDlg::reject);
 
-    auto* layout = new QVBoxLayout(this);
+    // On a small screen or at a large scale the controls scroll inside the window.
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
     layout->addWidget(basic);
     layout->addWidget(dataGroup);
     layout->addWidget(m_save);
@@ -185,6 +194,7 @@ CGraphFormatDlg::CGraphFormatDlg(ViewDocument doc, QWidget* parent)
     connect(backgroundButton, &QPushButton::clicked, this, [this] { Pick(m_background, false); });
     connect(gridButton, &QPushButton::clicked, this, [this] { Pick(m_grid, false); });
     connect(channelButton, &QPushButton::clicked, this, [this] { Pick(m_channelColour, true); });
+    FitResizableBody(this, body);
 }
 
 void CGraphFormatDlg::SelectChannel(int channel) {

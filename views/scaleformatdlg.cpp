@@ -3,6 +3,7 @@
 #include "dataloggerdoc.h"
 #include "graphstate.h"
 #include "ids.h"
+#include "screenfit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -86,11 +87,15 @@ CScaleFormatDlg::CScaleFormatDlg(ViewDocument doc, QWidget* parent)
         date->setObjectName(QString::number(dateId));
         date->setCalendarPopup(true);
         date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        date->setAccessibleName(caption + QStringLiteral(": date"));
         timeGrid->addWidget(date, row + 1, 0);
         const std::array<int, 3> values{t.hour, t.minute, t.second};
         for (int i = 0; i < 3; ++i) {
             spins[i] = new TimeSpin(time, i == 0 ? 23 : 59, spinIds[i], editIds[i]);
             spins[i]->setValue(values[i]);
+            spins[i]->setAccessibleName(caption + (i == 0   ? QStringLiteral(": hour")
+                                                   : i == 1 ? QStringLiteral(": minute")
+                                                            : QStringLiteral(": second")));
             if (i > 0)
                 timeGrid->addWidget(new QLabel(QStringLiteral(" :"), time), row + 1, 2 * i);
             timeGrid->addWidget(spins[i], row + 1, 2 * i + 1);
@@ -128,15 +133,21 @@ CScaleFormatDlg::CScaleFormatDlg(ViewDocument doc, QWidget* parent)
     m_minimum->setObjectName(QString::number(kMinimum));
     m_maximum = new QLineEdit(vertical);
     m_maximum->setObjectName(QString::number(kMaximum));
-    form->addWidget(new QLabel(QStringLiteral("Select Channel"), vertical), 0, 0);
+    const auto labelFor = [vertical](const QString& text, QWidget* buddy) {
+        auto* label = new QLabel(text, vertical);
+        label->setBuddy(buddy);
+        return label;
+    };
+    m_axisCaption->setBuddy(m_axes);
+    form->addWidget(labelFor(QStringLiteral("Select Channel"), m_channels), 0, 0);
     form->addWidget(m_channels, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("Unit"), vertical), 1, 0);
+    form->addWidget(labelFor(QStringLiteral("Unit"), m_units), 1, 0);
     form->addWidget(m_units, 1, 1);
     form->addWidget(m_axisCaption, 2, 0);
     form->addWidget(m_axes, 2, 1);
-    form->addWidget(new QLabel(QStringLiteral("Minimum"), vertical), 3, 0);
+    form->addWidget(labelFor(QStringLiteral("Minimum"), m_minimum), 3, 0);
     form->addWidget(m_minimum, 3, 1);
-    form->addWidget(new QLabel(QStringLiteral("Maximum"), vertical), 4, 0);
+    form->addWidget(labelFor(QStringLiteral("Maximum"), m_maximum), 4, 0);
     form->addWidget(m_maximum, 4, 1);
     m_verticalAuto = new QRadioButton(QStringLiteral("Auto scale"), vertical);
     m_verticalAuto->setObjectName(QString::number(kVerticalAuto));
@@ -155,7 +166,9 @@ CScaleFormatDlg::CScaleFormatDlg(ViewDocument doc, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &CScaleFormatDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CScaleFormatDlg::reject);
 
-    auto* layout = new QVBoxLayout(this);
+    // On a small screen or at a large scale the controls scroll inside the window.
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
     layout->addWidget(time);
     layout->addWidget(vertical);
     layout->addWidget(buttons);
@@ -193,6 +206,7 @@ CScaleFormatDlg::CScaleFormatDlg(ViewDocument doc, QWidget* parent)
     };
     custom(m_minimum, false);
     custom(m_maximum, true);
+    FitResizableBody(this, body);
 }
 
 void CScaleFormatDlg::FillUnits() {

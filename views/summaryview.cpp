@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -28,6 +29,23 @@ public:
         const QSize screen = ScreenSize();
         // The scroll size: four fifths of the screen either way.
         setMinimumSize(screen.width() * 4 / 5, screen.height() * 4 / 5);
+        // A screen reader reads the painted page through its name and description.
+        setFocusPolicy(Qt::TabFocus);
+        UpdateReadOut();
+    }
+
+    // The page's figures as lines of text, for screen readers.
+    void UpdateReadOut() {
+        CDataloggerDoc empty;
+        const SummaryPage page =
+            LayoutSummaryPage(m_doc ? *m_doc : empty, rect(), 1.0, ScreenSize());
+        QStringList lines;
+        for (const SummaryLine& line : page.lines)
+            lines
+                << (line.label.isEmpty() ? line.text : line.label + u' ' + line.text).simplified();
+        setAccessibleName(page.title.simplified().isEmpty() ? QStringLiteral("Summary")
+                                                            : page.title.simplified());
+        setAccessibleDescription(lines.join(u'\n'));
     }
 
     std::function<void()> onFirstPaint;
@@ -67,6 +85,7 @@ CSummaryView::CSummaryView(ViewDocument doc, QWidget* parent) : CDataView(doc, p
 }
 
 void CSummaryView::OnUpdate() {
+    static_cast<SummaryPageWidget*>(m_page)->UpdateReadOut();
     m_page->update();
 }
 

@@ -25,6 +25,7 @@ BuddySpinButton::BuddySpinButton(QLineEdit* buddy, QWidget* parent)
     m_down->setArrowType(Qt::DownArrow);
     m_up->setObjectName(QStringLiteral("up"));
     m_down->setObjectName(QStringLiteral("down"));
+    SetAccessibleNames(QStringLiteral("Increase"), QStringLiteral("Decrease"));
     // The arrows share the buddy's height, half each.
     const int side = std::max(8, buddy->sizeHint().height() / 2);
     m_up->setFixedWidth(side + 4);
@@ -38,6 +39,11 @@ BuddySpinButton::BuddySpinButton(QLineEdit* buddy, QWidget* parent)
 void BuddySpinButton::SetRange(int low, int high) {
     m_low = low;
     m_high = std::max(low, high);
+}
+
+void BuddySpinButton::SetAccessibleNames(const QString& up, const QString& down) {
+    m_up->setAccessibleName(up);
+    m_down->setAccessibleName(down);
 }
 
 void BuddySpinButton::StepBy(int steps) {

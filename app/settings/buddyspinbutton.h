@@ -17,6 +17,8 @@ public:
 
     void SetRange(int low, int high);
     void StepBy(int steps);
+    // What a screen reader calls the two arrows.
+    void SetAccessibleNames(const QString& up, const QString& down);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

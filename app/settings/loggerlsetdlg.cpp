@@ -1,6 +1,7 @@
 #include "loggerlsetdlg.h"
 
 #include "ledcyclesettingslogic.h"
+#include "screenfit.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,7 +11,8 @@ namespace qdl {
 
 CLoggerLSetDlg::CLoggerLSetDlg(const ModelInfo& model, SettingsDialogEnv env, QWidget* parent)
     : SettingsDialogBase(std::make_unique<LedCycleSettingsLogic>(model), std::move(env), parent) {
-    auto* columns = new QHBoxLayout(this);
+    auto* body = new QWidget;
+    auto* columns = new QHBoxLayout(body);
     auto* left = new QVBoxLayout;
     left->addWidget(BuildTimeGroup());
     left->addWidget(BuildSamplingGroup());
@@ -28,8 +30,8 @@ CLoggerLSetDlg::CLoggerLSetDlg(const ModelInfo& model, SettingsDialogEnv env, QW
     columns->addLayout(left);
     columns->addLayout(middle);
     columns->addWidget(BuildButtons());
-    columns->setSizeConstraint(QLayout::SetFixedSize);
     Initialize();
+    FitDialogBody(this, body);
 }
 
 } // namespace qdl

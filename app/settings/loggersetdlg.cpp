@@ -3,6 +3,7 @@
 #include "generalsettingslogic.h"
 #include "ids.h"
 #include "numedit.h"
+#include "screenfit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -52,11 +53,9 @@ CLoggerSetDlg::CLoggerSetDlg(const ModelInfo& model, SettingsDialogEnv env, QWid
     if (Pinned()) {
         // Placed by hand: the window cuts the body off instead of squeezing it.
         setFixedSize(dlg::kPinnedWidth, dlg::kPinnedHeight);
+        ShowAsFixedDialog(this);
     } else {
-        auto* outer = new QVBoxLayout(this);
-        outer->setContentsMargins(0, 0, 0, 0);
-        outer->addWidget(m_body);
-        outer->setSizeConstraint(QLayout::SetFixedSize);
+        FitDialogBody(this, m_body);
     }
 }
 

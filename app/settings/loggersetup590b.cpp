@@ -2,6 +2,7 @@
 
 #include "coldchainsettingslogic.h"
 #include "ids.h"
+#include "screenfit.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -18,7 +19,8 @@ namespace dlg = ids::settingsdlg;
 C590BLoggerSETUP::C590BLoggerSETUP(const ModelInfo& model, SettingsDialogEnv env, QWidget* parent)
     : SettingsDialogBase(std::make_unique<ColdChainSettingsLogic>(model), std::move(env), parent),
       m_coldChain(static_cast<ColdChainSettingsLogic&>(logic())) {
-    auto* columns = new QHBoxLayout(this);
+    auto* body = new QWidget;
+    auto* columns = new QHBoxLayout(body);
     auto* left = new QVBoxLayout;
     left->addWidget(BuildTimeGroup());
     left->addWidget(BuildSamplingGroup());
@@ -34,6 +36,7 @@ C590BLoggerSETUP::C590BLoggerSETUP(const ModelInfo& model, SettingsDialogEnv env
     auto* remindText = new QLabel(QStringLiteral("Out of cold chain range values for more than"));
     remindText->setWordWrap(true);
     m_delay = NamedControl(new QLineEdit, dlg::kAlarmDelay);
+    remindText->setBuddy(m_delay);
     m_delay->setMaximumWidth(m_delay->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) +
                              16);
     m_delayUnit = NamedControl(new QLabel(QStringLiteral("Seconds")), dlg::kDelayUnit);
@@ -64,8 +67,8 @@ C590BLoggerSETUP::C590BLoggerSETUP(const ModelInfo& model, SettingsDialogEnv env
     columns->addLayout(left);
     columns->addLayout(middle);
     columns->addWidget(BuildButtons());
-    columns->setSizeConstraint(QLayout::SetFixedSize);
     Initialize();
+    FitDialogBody(this, body);
 }
 
 bool C590BLoggerSETUP::Pull() {

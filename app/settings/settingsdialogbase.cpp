@@ -4,6 +4,7 @@
 #include "ids.h"
 #include "inifile.h"
 #include "numedit.h"
+#include "radiofocus.h"
 #include "rememberedsettings.h"
 #include "settingsrules.h"
 
@@ -51,6 +52,15 @@ void SettingsDialogBase::Initialize() {
     Push();
     m_ready = true;
     m_clockTimer.start();
+}
+
+void SettingsDialogBase::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The clock above it is a read-out; the user starts where a value can be typed.
+    if (!m_focusPlaced) {
+        m_focusPlaced = true;
+        m_rate->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void SettingsDialogBase::OnClockTick() {
@@ -220,7 +230,13 @@ QGroupBox* SettingsDialogBase::BuildSamplingGroup() {
     m_logTime->setMinimumWidth(m_logTime->fontMetrics().horizontalAdvance(
                                    QStringLiteral("000Day 00Hour 00Minute 00Second")) +
                                16);
-    form->addRow(QStringLiteral("Sampling Rate"), rateRow);
+    // The rate's row is a layout, which the form cannot make the label's buddy.
+    auto* rateLabel = new QLabel(QStringLiteral("Sampling Rate"));
+    rateLabel->setBuddy(m_rate);
+    m_timeUnit->setAccessibleName(QStringLiteral("Time Unit"));
+    m_rateSpin->SetAccessibleNames(QStringLiteral("Increase Sampling Rate"),
+                                   QStringLiteral("Decrease Sampling Rate"));
+    form->addRow(rateLabel, rateRow);
     form->addRow(QStringLiteral("log Time"), m_logTime);
     const auto rateChanged = [this] { Handle([this] { m_logic->OnRateOrUnitChanged(); }); };
     connect(m_rate, &QLineEdit::textChanged, this, rateChanged);
@@ -238,9 +254,16 @@ QGroupBox* SettingsDialogBase::BuildAlarmGroup(const QString& highText, const QS
     m_highEdit = NamedControl(new CNumEdit, dlg::kHighEdit);
     m_lowCheck = NamedControl(new QCheckBox(lowText), dlg::kLowCheck);
     m_lowEdit = NamedControl(new CNumEdit, dlg::kLowEdit);
-    grid->addWidget(new QLabel(QStringLiteral("Select Channel")), 0, 0);
+    auto* channelLabel = new QLabel(QStringLiteral("Select Channel"));
+    channelLabel->setBuddy(m_channel);
+    auto* unitLabel = new QLabel(QStringLiteral("Unit"));
+    unitLabel->setBuddy(m_unit);
+    // The edits are named after their switches, not after the group around them.
+    m_highEdit->setAccessibleName(QStringLiteral("High Alarm Limit"));
+    m_lowEdit->setAccessibleName(QStringLiteral("Low Alarm Limit"));
+    grid->addWidget(channelLabel, 0, 0);
     grid->addWidget(m_channel, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Unit")), 1, 0);
+    grid->addWidget(unitLabel, 1, 0);
     grid->addWidget(m_unit, 1, 1);
     grid->addWidget(m_highCheck, 2, 0);
     grid->addWidget(m_highEdit, 2, 1);
@@ -281,6 +304,7 @@ QButtonGroup* SettingsDialogBase::RadioGroup(QGroupBox* box,
         group->addButton(radio, id); // the button's id is the field's value
     }
     layout->addStretch();
+    EnterRadioGroupOnChecked(group);
     return group;
 }
 

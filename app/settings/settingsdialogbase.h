@@ -89,6 +89,7 @@ protected:
     ClockTime Now() const { return m_env.clock(); }
 
     void done(int result) override;
+    void showEvent(QShowEvent* event) override;
     // OK refused a value: shows its channel and puts the user on its edit.
     virtual void ShowRefused(const OkRefusal& refusal);
 
@@ -122,6 +123,7 @@ private:
     bool m_ready = false;
     bool m_pushing = false;
     bool m_inMessage = false;
+    bool m_focusPlaced = false;
 };
 
 // Sets an edit's text only when it differs, so the caret stays where the user types.

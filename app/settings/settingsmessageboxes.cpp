@@ -1,11 +1,13 @@
 #include "settingsmessageboxes.h"
 
-#include <QGuiApplication>
+#include "messageboxtitle.h"
+
 #include <QMessageBox>
 
 namespace qdl {
 
-void ShowMessageBox(QWidget* parent, const QString& text, MessageIcon icon) {
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text,
+                                            MessageIcon icon) {
     QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
     switch (icon) {
     case MessageIcon::Information:
@@ -20,9 +22,14 @@ void ShowMessageBox(QWidget* parent, const QString& text, MessageIcon icon) {
     case MessageIcon::Plain:
         break;
     }
-    QMessageBox box(boxIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    parent);
-    box.exec();
+    auto box =
+        std::make_unique<QMessageBox>(boxIcon, ProgramTitle(), text, QMessageBox::Ok, parent);
+    WidenForTitle(*box);
+    return box;
+}
+
+void ShowMessageBox(QWidget* parent, const QString& text, MessageIcon icon) {
+    MakeMessageBox(parent, text, icon)->exec();
 }
 
 void SettingsMessageBoxes::ShowMessage(const QString& text, MessageIcon icon) {

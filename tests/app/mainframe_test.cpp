@@ -14,6 +14,7 @@
 #include "savecommand.h"
 #include "tabframe.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
@@ -27,6 +28,8 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
@@ -68,6 +71,7 @@ private slots:
     void demoDownloadsThroughTheMainFrame();
     void unplugDuringDownloadEndsIt();
     void settingsOkAfterUnplugWritesNothing();
+    void everyMenuKeepsItsMnemonicsApart();
 
 private:
     std::unique_ptr<CMainFrame> MakeFrame(const QString& sysfsRoot = {},
@@ -721,6 +725,52 @@ void MainFrameTest::settingsOkAfterUnplugWritesNothing() {
     QVERIFY(!QFile::exists(ini));
     QCOMPARE(frame->Session().State(), SessionState::Idle); // no settings frame awaits an answer
     QVERIFY(m_log.messages.isEmpty());
+}
+
+// Within each menu, whatever documents, windows and recent files it lists, each underlined
+// letter picks one entry; the tool bar's buttons are named without the menus' key hints.
+void MainFrameTest::everyMenuKeepsItsMnemonicsApart() {
+    auto frame = MakeFrame();
+    DataDocument* a =
+        frame->OpenDocumentFile(WriteSample(QStringLiteral("a&b.AsmData"), QStringLiteral("W4_1")));
+    QVERIFY(a && frame->OpenDocumentFile(
+                     WriteSample(QStringLiteral("c.AsmData"), QStringLiteral("W2_1"))));
+    frame->NewWindow(*a);
+    const auto mnemonic = [](const QString& text) -> QChar {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != u'&')
+                continue;
+            if (text[i + 1] != u'&')
+                return text[i + 1].toLower();
+            ++i;
+        }
+        return {};
+    };
+    const auto checkMenu = [&](const QString& where, const QList<QAction*>& actions) {
+        QHash<QChar, QString> seen;
+        for (const QAction* action : actions) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            const QChar key = mnemonic(action->text());
+            if (key.isNull())
+                continue;
+            QVERIFY2(!seen.contains(key), qPrintable(where + QStringLiteral(": ") + action->text() +
+                                                     QStringLiteral(" and ") + seen[key]));
+            seen[key] = action->text();
+        }
+    };
+    checkMenu(QStringLiteral("menu bar"), frame->menuBar()->actions());
+    for (QMenu* menu : frame->findChildren<QMenu*>()) {
+        emit menu->aboutToShow(); // the lists that change fill in now
+        checkMenu(menu->title(), menu->actions());
+    }
+    for (QToolBar* bar : frame->findChildren<QToolBar*>())
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(iface);
+            QVERIFY2(!iface->text(QAccessible::Name).contains(u'\t'),
+                     qPrintable(iface->text(QAccessible::Name)));
+        }
 }
 
 } // namespace qdl::testing

@@ -100,6 +100,34 @@ TEST(DataFileInput, AValidFileThroughAPipeLoadsAndItsTailIsNotRead) {
     EXPECT_LT(pipe.TailWritten(), 4ull << 20);
 }
 
+// A file cut anywhere short of its segment records counts them in words: "1 segment".
+TEST(DataFileInput, CutFilesCountTheirSegmentsInWords) {
+    QTemporaryDir dir;
+    const QByteArray bytes = FileBytes(MakeDoc(QStringLiteral("W4_7"), 4, {{300, 60}}));
+    const QString path = dir.filePath(QStringLiteral("cut.AsmData"));
+    QStringList messages;
+    for (qsizetype keep = bytes.size() - 1; keep > 0; --keep) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes.left(keep));
+        f.close();
+        CDataloggerDoc doc;
+        const FileResult r = LoadDataFile(path, doc);
+        if (r.message.contains(QStringLiteral("declares")))
+            messages << r.message;
+    }
+    ASSERT_FALSE(messages.isEmpty());
+    bool segments = false;
+    for (const QString& m : messages) {
+        EXPECT_FALSE(m.contains(QStringLiteral(" 1 segments")) ||
+                     m.contains(QStringLiteral(" 1 channels")) ||
+                     m.contains(QStringLiteral(" 1 samples")))
+            << m.toStdString();
+        segments = segments || m.contains(QStringLiteral("declares 1 segment,"));
+    }
+    EXPECT_TRUE(segments);
+}
+
 // Counts that the bytes do not hold end the load with the reader's message, from a pipe as
 // from disk, without sizing anything by the count (a huge count would need ~40 GB).
 TEST(DataFileInput, CountsBeyondTheBytesAreRefusedFromPipesAndFiles) {

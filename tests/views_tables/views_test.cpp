@@ -1,4 +1,5 @@
 // The two tabs as widgets, and their printing to PDF files.
+#include "contrast.h"
 #include "ids.h"
 #include "listcells.h"
 #include "loglistview.h"
@@ -8,6 +9,7 @@
 #include "viewfactory.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +17,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace qdl {
 namespace {
@@ -390,6 +394,85 @@ TEST(ListView, PrintsSeventyFiveRowsAPage) {
     printer.setFromTo(2, 3);
     view.PrintTo(printer);
     EXPECT_EQ(PdfPages(path), 2);
+}
+
+TEST(TextContrast, MeasuresAsTheAccessibilityGuidelines) {
+    const struct {
+        QColor a, b;
+        double ratio;
+    } cases[] = {
+        {Qt::black, Qt::white, 21.0},
+        {Qt::white, Qt::white, 1.0},
+        {QColor(0x76, 0x76, 0x76), Qt::white, 4.54}, // the palest grey that passes
+        {QColor(0x77, 0x77, 0x77), Qt::white, 4.48}, // one step paler fails
+        {QColor(0xAA, 0xAA, 0xAA), Qt::white, 2.32},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString();
+        EXPECT_DOUBLE_EQ(ContrastRatio(c.a, c.b), ContrastRatio(c.b, c.a));
+    }
+}
+
+// The list's text as drawn: its darkest ink on the list's background, and its colours.
+TEST(ListView, TextReadsAtFullContrastAndAsATable) {
+    CDataloggerDoc doc = ThreeSegmentW4();
+    CLOGListView view({&doc}, nullptr);
+    view.resize(900, 500);
+    view.show();
+    QTableView* list = view.List();
+    ASSERT_NE(list, nullptr);
+    const QPalette p = list->palette();
+    EXPECT_GE(ContrastRatio(p.color(QPalette::Text), p.color(QPalette::Base)), kReadableContrast);
+    EXPECT_GE(list->font().weight(), QFont::Normal);
+
+    QImage ink(200, 40, QImage::Format_RGB32);
+    ink.fill(p.color(QPalette::Base));
+    {
+        QPainter painter(&ink);
+        painter.setFont(list->font());
+        painter.setPen(p.color(QPalette::Text));
+        painter.drawText(ink.rect(), Qt::AlignCenter, QStringLiteral("23.5 01:02:03"));
+    }
+    // The darker half of the inked pixels: a thin face's strokes stay below the guidelines'
+    // enhanced 7:1 there, a regular one's reach about 10:1.
+    std::vector<double> inked;
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x)
+            if (ink.pixel(x, y) != p.color(QPalette::Base).rgb())
+                inked.push_back(RelativeLuminance(QColor(ink.pixel(x, y))));
+    ASSERT_FALSE(inked.empty());
+    std::sort(inked.begin(), inked.end());
+    const std::size_t half = std::max<std::size_t>(1, inked.size() / 2);
+    double sum = 0;
+    for (std::size_t i = 0; i < half; ++i)
+        sum += inked[i];
+    const double stroke = (RelativeLuminance(p.color(QPalette::Base)) + 0.05) / (sum / half + 0.05);
+    EXPECT_GE(stroke, 7.0);
+
+    // A screen reader meets a named table with its column headers.
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("Data List"));
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->columnCount(), 6);
+    QAccessibleInterface* first = cells->cellAt(0, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(QAccessible::Name), QStringLiteral("1"));
+    EXPECT_EQ(cells->columnDescription(0).trimmed(), QStringLiteral("No."));
+}
+
+TEST(SummaryView, ItsFiguresAreReadAsText) {
+    CDataloggerDoc doc = ThreeSegmentW4();
+    CSummaryView view({&doc}, nullptr);
+    view.resize(800, 600);
+    view.show();
+    QAccessibleInterface* page = QAccessible::queryAccessibleInterface(view.Page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->text(QAccessible::Name).isEmpty());
+    const QString figures = page->text(QAccessible::Description);
+    EXPECT_GE(figures.count(u'\n'), 3) << figures.toStdString();
 }
 
 TEST(SummaryView, DrawsThePageAndPrintsIt) {
