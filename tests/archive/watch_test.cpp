@@ -90,9 +90,10 @@ protected:
         // A logger that vanished by itself has been seen going already.
         const bool present = m_demo->Runner(i) && m_demo->Runner(i)->IsPlugged();
         m_demo->Unplug(i);
-        if (present)
+        if (present) {
             ASSERT_FALSE(watch.Next(QStringLiteral("^removed ")).isEmpty())
                 << watch.Log().toStdString();
+        }
         ASSERT_TRUE(m_demo->Plug(i)) << m_demo->ErrorText().toStdString();
     }
 
