@@ -64,7 +64,9 @@ void CDataloggerView::OnUpdate() {
 }
 
 void CDataloggerView::LayOut() {
+    // The new picture carries no crosshair until the read-out places one again.
     m_stale = true;
+    m_crossFresh = true;
     m_laidOutSize = size();
     if (!m_doc.data || !m_doc.graph || size().isEmpty())
         return;
@@ -122,8 +124,6 @@ void CDataloggerView::Render() {
         p.fillRect(m_image.rect(), face);
     else
         graph::DrawGraph(p, client, *m_doc.data, state, face);
-    // A fresh picture carries no crosshair.
-    m_crossFresh = true;
 }
 
 void CDataloggerView::paintEvent(QPaintEvent* event) {

@@ -47,7 +47,7 @@ public:
 
     // While the read-out window is up the paint draws its crosshair over the picture.
     bool m_readoutShown = false;
-    // Set by every new picture: no crosshair placed on it yet.
+    // Set by every new layout: no crosshair placed on the picture yet.
     bool m_crossFresh = false;
 
 protected:
