@@ -211,22 +211,15 @@ void CMainFrame::DownloadEnded(const DownloadResult& result) {
 }
 
 void CMainFrame::WatchForClaim(CTabFrame* frame) {
-    // The window's first view claims the waiting download whatever its tab; a graph view
-    // claims it on its first paint.
+    // The window's first view claims the waiting download once it is made, whatever its
+    // tab, so the dataset is in place before anything is drawn.
     DataDocument* doc = &frame->Document();
     auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(
-        frame, &CTabFrame::viewCreated, this, [this, doc, once](CDataView* view, DataTab tab) {
-            disconnect(*once);
-            const auto claim = [this, doc] {
-                QMetaObject::invokeMethod(
-                    this, [this, doc] { ClaimPendingDownload(doc); }, Qt::QueuedConnection);
-            };
-            if (tab == DataTab::Graph && view)
-                connect(view, &CDataView::firstPainted, this, claim, Qt::SingleShotConnection);
-            else
-                claim();
-        });
+    *once = connect(frame, &CTabFrame::viewCreated, this, [this, doc, once](CDataView*, DataTab) {
+        disconnect(*once);
+        QMetaObject::invokeMethod(
+            this, [this, doc] { ClaimPendingDownload(doc); }, Qt::QueuedConnection);
+    });
 }
 
 void CMainFrame::ClaimPendingDownload(DataDocument* doc) {

@@ -73,6 +73,22 @@ void FollowResize(GraphState& g) {
     g.m_plotX1 = move(g.m_plotX1);
 }
 
+bool LayOutGraph(QSize client, const CDataloggerDoc& doc, GraphState& g) {
+    const Rect area = PlotArea(client.width(), client.height());
+    g.m_plotRect = area;
+    if (area.IsEmpty())
+        return false;
+    if (SegmentSamples(doc, g) > 0) {
+        MapSamples(g, doc.m_axisCount, area);
+        if (!g.m_fullRange) {
+            UpdateZoomedRows(g);
+            FollowResize(g);
+        }
+        g.m_layoutRect = area;
+    }
+    return true;
+}
+
 double SampleX(const GraphState& g, long long m) {
     return g.m_plotX0 + static_cast<double>(g.m_scrollShift + m - 1) * g.SampleDistance();
 }
@@ -144,6 +160,45 @@ int DateLineX(int x, const QString& line) {
 
 int SingleSampleLineX(int left, const QString& line) {
     return left - static_cast<int>(line.size() / 2) * 6;
+}
+
+namespace {
+
+// The pixels of a line's characters from its left end, its outer blanks left aside;
+// empty (right <= left) for a blank line.
+LabelSpan InkOf(int left, const QString& line) {
+    qsizetype first = 0, end = line.size();
+    while (first < end && line[first] == u' ')
+        ++first;
+    while (end > first && line[end - 1] == u' ')
+        --end;
+    return {left + 6 * static_cast<int>(first), left + 6 * static_cast<int>(end)};
+}
+
+} // namespace
+
+LabelSpan TimeLabelSpan(int x, const TimeLabel& label) {
+    const LabelSpan time = InkOf(TimeLineX(x, label.time), label.time);
+    const LabelSpan date = InkOf(DateLineX(x, label.date), label.date);
+    if (date.right <= date.left)
+        return time;
+    if (time.right <= time.left)
+        return date;
+    return {std::min(time.left, date.left), std::max(time.right, date.right)};
+}
+
+std::vector<bool> LabelsKept(const std::vector<LabelSpan>& spans) {
+    std::vector<bool> kept(spans.size(), false);
+    bool any = false;
+    int end = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (any && spans[i].left < end + kLabelGap)
+            continue;
+        kept[i] = true;
+        any = true;
+        end = spans[i].right;
+    }
+    return kept;
 }
 
 QString ValueLabel(double v) {

@@ -5,6 +5,7 @@
 
 #include "graphstate.h"
 
+#include <QSize>
 #include <QString>
 #include <array>
 #include <vector>
@@ -54,6 +55,12 @@ void MapSamples(GraphState& g, int axisCount, const Rect& area);
 void UpdateZoomedRows(GraphState& g);
 void FollowResize(GraphState& g);
 
+// The whole layout for a client area of the given size: the plot rectangle and, with
+// samples to show, the rows of every axis and the positions of the samples. Run whenever
+// the data, the size, the zoom or the format change; drawing then only reads the state.
+// False when the client area has no plot area.
+bool LayOutGraph(QSize client, const CDataloggerDoc& doc, GraphState& g);
+
 // X(M): the pixel of window sample M (1-based) with the horizontal pan.
 double SampleX(const GraphState& g, long long m);
 // M0, the window sample at or just left of the left edge.
@@ -86,6 +93,20 @@ TimeLabel SplitTimeText(const QString& text);
 int TimeLineX(int x, const QString& line);
 int DateLineX(int x, const QString& line);
 int SingleSampleLineX(int left, const QString& line);
+
+// The pixels a time label's two lines cover under a tick at x (6 pixels a character,
+// the lines' outer blanks left aside).
+struct LabelSpan {
+    int left;
+    int right; // one past the last pixel
+    bool operator==(const LabelSpan&) const = default;
+};
+LabelSpan TimeLabelSpan(int x, const TimeLabel& label);
+// Space kept free between two neighbouring time labels.
+inline constexpr int kLabelGap = 4;
+// Which labels of a left-to-right row are drawn: the first, then each one that starts at
+// least kLabelGap pixels right of the last drawn one's end. Drawn labels never overlap.
+std::vector<bool> LabelsKept(const std::vector<LabelSpan>& spans);
 
 // A row value: "%.3f", or "%.3fk" of v / 1000 from 10000 on.
 QString ValueLabel(double v);

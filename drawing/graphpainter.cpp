@@ -4,6 +4,7 @@
 #include "graphalarmlimit.h"
 #include "graphgeometry.h"
 #include "graphlines.h"
+#include "graphmarks.h"
 #include "qcolour.h"
 #include "statistictexts.h"
 #include "valuetext.h"
@@ -83,10 +84,25 @@ private:
     bool m_plain = true;
 };
 
+// What one paint needs besides the picture, kept from paint to paint so a paint allocates
+// nothing once the buffers have grown to the plot's width. Paints run on one thread each.
+struct Scratch {
+    std::array<std::vector<LineOp>, 5> ops;
+    QVector<QLine> lines;
+    MarkStamp marks;
+};
+
+Scratch& ThreadScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
 class Painter {
 public:
-    Painter(QPainter& p, QSize client, const CDataloggerDoc& doc, GraphState& g, const QColor& face)
-        : m_p(p), m_client(client), m_doc(doc), m_g(g), m_face(face), m_area(g.m_plotRect) {}
+    Painter(QPainter& p, QSize client, const CDataloggerDoc& doc, const GraphState& g,
+            const QColor& face)
+        : m_p(p), m_client(client), m_doc(doc), m_g(g), m_face(face), m_area(g.m_plotRect),
+          m_scratch(ThreadScratch()) {}
 
     void Paint();
 
@@ -99,7 +115,7 @@ private:
     void Margins();
     void Frame();
     void TimeLabels();
-    void TimeLabel(int x, long long globalIndex, bool single);
+    void TimeLabel(int x, const graph::TimeLabel& label, bool single);
     void ValueLabels();
     void CaptionsAndLegend();
     double Row(int ch, long long m) const { return m_rows[(m - 1) * m_doc.ChannelCount() + ch]; }
@@ -107,9 +123,11 @@ private:
     QPainter& m_p;
     QSize m_client;
     const CDataloggerDoc& m_doc;
-    GraphState& m_g;
+    const GraphState& m_g;
     QColor m_face;
     const Rect& m_area;
+    Scratch& m_scratch;
+    bool m_callerClips = false;
     const float* m_rows = nullptr; // window sample 1
     int m_samples = 0;
     // Per channel, the x of the last point mark of each line operation, so marks that
@@ -121,29 +139,34 @@ private:
 
 void Painter::Paint() {
     m_p.save();
+    m_callerClips = m_p.hasClipping();
     m_p.setRenderHint(QPainter::Antialiasing, false);
     m_p.setBackgroundMode(Qt::TransparentMode);
-    m_p.fillRect(QRect(QPoint(0, 0), m_client), m_face);
-    m_p.fillRect(
-        QRect(QPoint(m_area.left, m_area.top), QPoint(m_area.right - 1, m_area.bottom - 1)),
-        ToQColor(m_doc.m_backgroundColour));
+    // A document without a dataset has no graph colours either: only the face.
+    if (m_doc.m_segSampleCount.empty()) {
+        m_p.fillRect(QRect(QPoint(0, 0), m_client), m_face);
+        m_p.restore();
+        return;
+    }
+    Margins();
+    const QRect plot(QPoint(m_area.left, m_area.top), QPoint(m_area.right - 1, m_area.bottom - 1));
+    m_p.fillRect(plot, ToQColor(m_doc.m_backgroundColour));
+    // Grid, lines and limits stay inside the plot area, whatever their values.
+    m_p.save();
+    m_p.setClipRect(plot, Qt::IntersectClip);
     HorizontalGrid();
     m_samples = SegmentSamples(m_doc, m_g);
     if (m_samples > 0) {
         m_rows = m_doc.m_values.data() +
                  static_cast<std::size_t>(m_g.m_firstSample - 1) * m_doc.ChannelCount();
-        MapSamples(m_g, m_doc.m_axisCount, m_area);
-        if (!m_g.m_fullRange) {
-            UpdateZoomedRows(m_g);
-            FollowResize(m_g);
-        }
         if (m_samples >= 2) {
             VerticalGrid();
             DataLines();
         }
         AlarmLines();
-        m_g.m_layoutRect = m_area;
-        Margins();
+    }
+    m_p.restore();
+    if (m_samples > 0) {
         Frame();
         // Labels and captions: black on an opaque white cell.
         m_p.setBackgroundMode(Qt::OpaqueMode);
@@ -183,7 +206,9 @@ void Painter::DataLines() {
     std::array<bool, 5> shown{};
     for (int c = 0; c < m_doc.ChannelCount() && c < kRecordChannels; ++c)
         shown[c] = m_doc.m_showDataLine[c] != 0;
-    std::array<std::vector<LineOp>, 5> ops;
+    std::array<std::vector<LineOp>, 5>& ops = m_scratch.ops;
+    for (auto& o : ops)
+        o.clear();
     CollectLines(MakeLineWalk(m_g, m_area), {m_rows, m_doc.ChannelCount()}, shown, ops);
     m_sampleMarkX.fill(std::numeric_limits<int>::min());
     m_segmentMarkX.fill(std::numeric_limits<int>::min());
@@ -200,70 +225,76 @@ void Painter::ChannelLines(int ch, const std::vector<LineOp>& ops) {
     const bool mark = m_doc.m_markPoints[ch] != 0;
     // A reading shown "OL" is no value to scale: it sits on the plot's top edge.
     const ValueText text(m_doc, ch);
-    auto y = [&](long long m) {
-        const double v = Row(ch, m);
-        return text.IsOverload(v) ? m_area.top : Pixel(ValueToY(unit(v), lo, hi, m_area));
+    // Consecutive operations share their ends, so the last end's pixel is kept.
+    long long cachedM = std::numeric_limits<long long>::min();
+    QPoint cached;
+    auto at = [&](long long m) {
+        if (m != cachedM) {
+            const double v = Row(ch, m);
+            cached =
+                QPoint(Pixel(SampleX(m_g, m)),
+                       text.IsOverload(v) ? m_area.top : Pixel(ValueToY(unit(v), lo, hi, m_area)));
+            cachedM = m;
+        }
+        return cached;
     };
-    auto x = [&](long long m) { return Pixel(SampleX(m_g, m)); };
 
-    // One channel is one colour, so its strokes and marks can be drawn in batches.
-    QVector<QLine> lines;
-    QVector<QRect> dots;
-    QVector<QPoint> pixels;
-    lines.reserve(static_cast<qsizetype>(ops.size()));
+    // One channel is one colour, so its strokes and marks can be drawn in batches, and a
+    // mark stamped before the strokes that cross it looks the same as one drawn after.
+    QVector<QLine>& lines = m_scratch.lines;
+    lines.resize(0);
+    MarkStamp& marks = m_scratch.marks;
+    const QColor colour = ToQColor(m_doc.m_channelColour[ch]);
+    if (mark) {
+        marks.Begin(
+            m_p,
+            QRect(QPoint(m_area.left, m_area.top), QPoint(m_area.right - 1, m_area.bottom - 1)),
+            m_callerClips);
+        marks.SetColour(colour);
+    }
     for (const LineOp& op : ops) {
-        const int x1 = x(op.a), y1 = y(op.a), x2 = x(op.b), y2 = y(op.b);
-        if (LineHidden(x1, y1, x2, y2, m_area))
+        const QPoint a = at(op.a);
+        const QPoint b = at(op.b);
+        if (LineHidden(a.x(), a.y(), b.x(), b.y(), m_area))
             continue;
-        lines.append(QLine(x1, y1, x2, y2));
+        lines.append(QLine(a, b));
         if (!mark)
             continue;
         int& last = op.segment ? m_segmentMarkX[ch] : m_sampleMarkX[ch];
-        if (x1 == last)
+        if (a.x() == last)
             continue;
-        last = x1;
-        for (const QPoint end : {QPoint(x1, y1), QPoint(x2, y2)}) {
-            if (op.segment) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    pixels.append(end + QPoint(dx, -1));
-                    pixels.append(end + QPoint(dx, 1));
-                }
-            } else {
-                // A filled circle four pixels across: two crossing bars.
-                dots.append(QRect(end.x() - 1, end.y() - 2, 2, 4));
-                dots.append(QRect(end.x() - 2, end.y() - 1, 4, 2));
-            }
+        last = a.x();
+        if (op.segment) {
+            marks.Segment(a);
+            marks.Segment(b);
+        } else {
+            marks.Circle(a);
+            marks.Circle(b);
         }
     }
-    const QColor colour = ToQColor(m_doc.m_channelColour[ch]);
     m_p.setPen(QPen(colour, 1, Qt::SolidLine));
-    m_p.drawLines(lines);
-    m_p.drawPoints(pixels.constData(), static_cast<int>(pixels.size()));
-    m_p.setPen(Qt::NoPen);
-    m_p.setBrush(colour);
-    m_p.drawRects(dots);
-    m_p.setBrush(Qt::NoBrush);
+    m_p.drawLines(lines.constData(), static_cast<int>(lines.size()));
+    if (mark)
+        marks.Finish(m_p, colour);
 }
 
 void Painter::AlarmLines() {
     for (int ch = 0; ch < m_doc.ChannelCount() && ch < kRecordChannels; ++ch) {
         const int axis = m_doc.m_axisOf[ch] ? 1 : 0;
-        const UnitOf unit(m_doc, ch);
         m_p.setPen(QPen(ToQColor(m_doc.m_channelColour[ch]), 2, Qt::DashDotLine, Qt::SquareCap));
         for (const bool high : {true, false}) {
             if ((high ? m_doc.m_showHighAlarmLine[ch] : m_doc.m_showLowAlarmLine[ch]) != 1)
                 continue;
-            // A limit outside the rows lands in the margin, which is painted over next.
-            const int y =
-                Pixel(ValueToY(unit(AlarmLimit(m_doc, ch, high)), m_g.m_tickValue[axis][0],
-                               m_g.m_tickValue[axis][10], m_area));
+            // The limit is set in the unit the channel is shown in, like the rows; one
+            // outside the rows falls outside the clip.
+            const int y = Pixel(ValueToY(AlarmLimit(m_doc, ch, high), m_g.m_tickValue[axis][0],
+                                         m_g.m_tickValue[axis][10], m_area));
             m_p.drawLine(m_area.left, y, m_area.right, y);
         }
     }
 }
 
 void Painter::Margins() {
-    // Whatever a line drew outside the plot area disappears here.
     const int w = m_client.width(), h = m_client.height();
     const Rect& a = m_area;
     m_p.fillRect(QRect(0, 0, a.left, h), m_face);
@@ -285,10 +316,7 @@ void Painter::Frame() {
     m_p.drawLine(a.left, a.bottom + 3, a.right, a.bottom + 3);
 }
 
-void Painter::TimeLabel(int x, long long globalIndex, bool single) {
-    const graph::TimeLabel label =
-        SplitTimeText(SampleTimeText(m_doc, static_cast<std::uint64_t>(globalIndex)));
-    m_p.drawLine(x, m_area.bottom + 3, x, m_area.bottom + 8);
+void Painter::TimeLabel(int x, const graph::TimeLabel& label, bool single) {
     if (single) {
         TextAt(m_p, SingleSampleLineX(x, label.time), m_area.bottom + 8, label.time);
         TextAt(m_p, SingleSampleLineX(x, label.date), m_area.bottom + 20, label.date);
@@ -299,20 +327,41 @@ void Painter::TimeLabel(int x, long long globalIndex, bool single) {
 }
 
 void Painter::TimeLabels() {
+    auto labelOf = [&](long long g) {
+        return SplitTimeText(SampleTimeText(m_doc, static_cast<std::uint64_t>(g)));
+    };
+    auto tick = [&](int x) { m_p.drawLine(x, m_area.bottom + 3, x, m_area.bottom + 8); };
     if (m_samples == 1) {
-        TimeLabel(m_area.left, m_g.m_firstSample - 1, true);
+        tick(m_area.left);
+        TimeLabel(m_area.left, labelOf(m_g.m_firstSample - 1), true);
         return;
     }
+    struct Labelled {
+        int x;
+        graph::TimeLabel label;
+        int span; // index into spans; -1 for a tick without a time
+    };
+    std::vector<Labelled> ticks;
+    std::vector<LabelSpan> spans;
     for (const TimeTick& t : TimeTicks(m_g, m_area)) {
         if (t.x < m_area.left - 5)
             continue;
         const long long g = t.sample + m_g.m_firstSample - 2;
         // Only samples of the time window have a time here: left of it there is none, and
         // right of it lies the next segment, whose time would mislabel this one's axis.
-        if (g >= 0 && g < static_cast<long long>(m_g.m_lastSample))
-            TimeLabel(t.x, g, false);
-        else
-            m_p.drawLine(t.x, m_area.bottom + 3, t.x, m_area.bottom + 8);
+        if (g >= 0 && g < static_cast<long long>(m_g.m_lastSample)) {
+            ticks.push_back({t.x, labelOf(g), static_cast<int>(spans.size())});
+            spans.push_back(TimeLabelSpan(t.x, ticks.back().label));
+        } else {
+            ticks.push_back({t.x, {}, -1});
+        }
+    }
+    // Every tick is drawn; a label that would run into the one before it is left out.
+    const std::vector<bool> kept = LabelsKept(spans);
+    for (const Labelled& t : ticks) {
+        tick(t.x);
+        if (t.span >= 0 && kept[static_cast<std::size_t>(t.span)])
+            TimeLabel(t.x, t.label, false);
     }
 }
 
@@ -354,13 +403,18 @@ QColor ButtonFaceColour() {
     return QGuiApplication::palette().color(QPalette::Button);
 }
 
+void DrawGraph(QPainter& painter, QSize client, const CDataloggerDoc& doc, const GraphState& state,
+               const QColor& buttonFace) {
+    if (state.m_plotRect.IsEmpty())
+        return;
+    Painter(painter, client, doc, state, buttonFace).Paint();
+}
+
 bool PaintGraph(QPainter& painter, QSize client, const CDataloggerDoc& doc, GraphState& state,
                 const QColor& buttonFace) {
-    const Rect area = PlotArea(client.width(), client.height());
-    state.m_plotRect = area;
-    if (area.IsEmpty())
+    if (!LayOutGraph(client, doc, state))
         return false;
-    Painter(painter, client, doc, state, buttonFace).Paint();
+    DrawGraph(painter, client, doc, state, buttonFace);
     return true;
 }
 

@@ -19,8 +19,12 @@ namespace graph {
 // The system's button-face colour, for the margins around the plot.
 QColor ButtonFaceColour();
 
-// Draws the whole picture for a client area of the given size and brings the graph
-// state up to date (plot rectangle, rows, positions). Returns false, drawing nothing,
+// Draws the picture of a state laid out for this client size (LayOutGraph); nothing when
+// it has no plot area. Reads the state only.
+void DrawGraph(QPainter& painter, QSize client, const CDataloggerDoc& doc, const GraphState& state,
+               const QColor& buttonFace);
+
+// Lays the state out for the client size and draws it. Returns false, drawing nothing,
 // when the client area is too small for a plot area.
 bool PaintGraph(QPainter& painter, QSize client, const CDataloggerDoc& doc, GraphState& state,
                 const QColor& buttonFace);

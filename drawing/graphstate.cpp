@@ -7,7 +7,7 @@
 namespace qdl {
 
 void GraphState::ResetZoom() {
-    m_fullRange = 1;
+    m_fullRange = true;
     m_scrollShift = 0;
     m_scrollRef = 0;
     m_vScrollShift = {0, 0};

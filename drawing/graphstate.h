@@ -28,9 +28,9 @@ struct Rect {
 };
 
 struct GraphState {
-    // 1: the time window fills the plot width and the axes span m_axisMin..m_axisMax;
-    // 0: zoomed.
-    int m_fullRange = 1;
+    // The time window fills the plot width and the axes span m_axisMin..m_axisMax;
+    // false: zoomed.
+    bool m_fullRange = true;
     double m_pixelsPerSample = 0;
     // The horizontal pixel of every sample is an affine map of its global index, because
     // layout, zoom and resize only ever move it linearly. Kept as the pixels of the time
@@ -38,7 +38,7 @@ struct GraphState {
     // the two numbers every reader of the positions takes.
     double m_plotX0 = 0;
     double m_plotX1 = 0;
-    // Value of grid row i (0 bottom, 10 top) of each axis, as of the last paint.
+    // Value of grid row i (0 bottom, 10 top) of each axis, as of the last layout.
     double m_tickValue[2][11] = {};
     std::array<double, 2> m_zoomTick0{};
     std::array<double, 2> m_zoomTick1{};
@@ -53,10 +53,10 @@ struct GraphState {
     int m_lastSample = 0;
     std::array<double, 2> m_axisMin{};
     std::array<double, 2> m_axisMax{};
-    int m_cursorMode = 0;
+    bool m_cursorMode = false; // the read-out tool is chosen, not the zoom tool
     int m_toolsInitialised = 0;
     Rect m_layoutRect; // plot area the positions were last laid out for
-    Rect m_plotRect;   // plot area of the last paint
+    Rect m_plotRect;   // plot area of the last layout
 
     // Horizontal pixel distance between two samples.
     double SampleDistance() const { return m_plotX1 - m_plotX0; }

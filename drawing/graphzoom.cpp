@@ -73,7 +73,7 @@ bool ZoomAccepted(const GraphState& g, int axisCount, const Rect& area, int segm
 void ZoomTo(GraphState& g, int axisCount, const Rect& area, Point start, Point end) {
     const int sx = start.x, sy = start.y, x = end.x, y = end.y;
     const int w = area.Width();
-    g.m_fullRange = 0;
+    g.m_fullRange = false;
 
     const int n = g.m_lastSample - g.m_firstSample + 1;
     g.m_hScrollInfo = Record(n, g.m_hScrollInfo.pos);

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 namespace qdl {
 
@@ -32,7 +33,11 @@ SummaryPage LayoutSummaryPage(const CDataloggerDoc& doc, QRect area, double scal
     const std::uint32_t segment = doc.CurrentSegment();
     const SegmentSummary summary = MakeSegmentSummary(doc, segment);
     page.title = summary.title;
-    page.titleX = page.metrics.TitleX(area.width(), static_cast<int>(summary.title.size()));
+    // Centred over the area, but never left of the labels: a narrow window shows the
+    // title's start rather than losing it off the left edge.
+    page.titleX =
+        std::max(page.metrics.labelX,
+                 page.metrics.TitleX(area.width(), static_cast<int>(summary.title.size())));
     if (doc.SegmentCount() == 0 || segment >= doc.m_segSampleCount.size())
         return page;
 

@@ -9,6 +9,7 @@
 #include "ids.h"
 #include "qcolour.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegion>
@@ -58,9 +59,26 @@ CDataloggerView::~CDataloggerView() {
 }
 
 void CDataloggerView::OnUpdate() {
-    if (m_doc.data && m_doc.graph)
-        PlaceBars(graph::PlotArea(width(), height()));
+    LayOut();
     update();
+}
+
+void CDataloggerView::LayOut() {
+    // The new picture carries no crosshair until the read-out places one again.
+    m_stale = true;
+    m_crossFresh = true;
+    m_laidOutSize = size();
+    if (!m_doc.data || !m_doc.graph || size().isEmpty())
+        return;
+    CDataloggerDoc& doc = *m_doc.data;
+    GraphState& state = *m_doc.graph;
+    // A state never set for this dataset (or left from another) starts at its segment.
+    const auto segment = std::size_t{doc.CurrentSegment()};
+    if (segment < doc.m_segSampleCount.size() && doc.m_segSampleCount[segment] > 0 &&
+        !state.SpanFits(doc))
+        state.ResetForSegment(doc);
+    if (graph::LayOutGraph(size(), doc, state))
+        PlaceBars(state.m_plotRect);
 }
 
 std::vector<CDataloggerView*> CDataloggerView::ViewsOf(const CDataloggerDoc* doc) {
@@ -75,6 +93,7 @@ void CDataloggerView::RedrawGraphs(const CDataloggerDoc* doc) {
     for (CDataloggerView* view : LiveViews()) {
         if (view->m_doc.data != doc)
             continue;
+        view->LayOut();
         QRegion region(view->rect());
         for (QWidget* bar :
              {static_cast<QWidget*>(view->m_hScroll), static_cast<QWidget*>(view->m_vScrollLeft),
@@ -86,59 +105,49 @@ void CDataloggerView::RedrawGraphs(const CDataloggerDoc* doc) {
     }
 }
 
-bool CDataloggerView::Render(QImage& image) {
+void CDataloggerView::Render() {
+    m_stale = false;
     const QSize client = size();
-    if (image.size() != client)
-        image = QImage(client, QImage::Format_RGB32);
-    QPainter p(&image);
-    return graph::PaintGraph(p, client, *m_doc.data, *m_doc.graph,
-                             palette().color(QPalette::Button));
+    if (m_image.size() != client)
+        m_image = QImage(client, QImage::Format_RGB32);
+    QPainter p(&m_image);
+    const QColor face = palette().color(QPalette::Button);
+    if (!m_doc.data || !m_doc.graph) {
+        p.fillRect(m_image.rect(), face);
+        return;
+    }
+    GraphState& state = *m_doc.graph;
+    // Another view of the document may have laid the shared state out for its own size.
+    if (state.m_plotRect != graph::PlotArea(client.width(), client.height()))
+        graph::LayOutGraph(client, *m_doc.data, state);
+    if (state.m_plotRect.IsEmpty())
+        p.fillRect(m_image.rect(), face);
+    else
+        graph::DrawGraph(p, client, *m_doc.data, state, face);
 }
 
-void CDataloggerView::paintEvent(QPaintEvent*) {
+void CDataloggerView::paintEvent(QPaintEvent* event) {
     if (!m_painted) {
         m_painted = true;
-        // The owner claims a waiting download now, before this paint draws the dataset.
         emit firstPainted();
     }
+    // The picture is built once per change of data, size, zoom or format; a paint for
+    // anything else (focus, an uncovered part, the read-out's crosshair) copies it.
+    if (m_stale || m_image.size() != size())
+        Render();
     QPainter window(this);
-    // While a read-out window is up the picture is not rebuilt: the cached one is shown
-    // with the crosshair over it, as the reversible drawing would leave the screen.
-    if (m_readoutShown && m_image.size() == size()) {
-        window.drawImage(0, 0, m_image);
-        if (!m_crossFresh && m_doc.data)
-            graph::DrawCrosshair(window, m_image, m_crossX, m_crossY, m_doc.graph->m_plotRect,
-                                 ToQColor(m_doc.data->m_backgroundColour).rgb());
-        return;
-    }
-    if (!m_doc.data || !m_doc.graph || size().isEmpty()) {
-        window.fillRect(rect(), palette().color(QPalette::Button));
-        return;
-    }
-    CDataloggerDoc& doc = *m_doc.data;
-    GraphState& state = *m_doc.graph;
-    // A state never set for this dataset (or left from another) starts at its segment.
-    const auto segment = std::size_t{doc.CurrentSegment()};
-    if (segment < doc.m_segSampleCount.size() && doc.m_segSampleCount[segment] > 0 &&
-        !state.SpanFits(doc))
-        state.ResetForSegment(doc);
-
-    const Rect area = graph::PlotArea(width(), height());
-    if (area.IsEmpty()) {
-        state.m_plotRect = area;
-        window.fillRect(rect(), palette().color(QPalette::Button));
-        return;
-    }
-    PlaceBars(area);
-    Render(m_image);
-    m_crossFresh = 1;
-    window.drawImage(0, 0, m_image);
+    const QRect dirty = event->rect();
+    window.drawImage(dirty, m_image, dirty);
+    if (m_readoutShown && !m_crossFresh && m_doc.data && m_doc.graph)
+        graph::DrawCrosshair(window, m_image, m_crossX, m_crossY, m_doc.graph->m_plotRect,
+                             ToQColor(m_doc.data->m_backgroundColour).rgb());
 }
 
 void CDataloggerView::resizeEvent(QResizeEvent* event) {
     CDataView::resizeEvent(event);
-    if (m_doc.data && m_doc.graph)
-        PlaceBars(graph::PlotArea(width(), height()));
+    // A hidden view is told its size again at every grab; only a new size is new work.
+    if (size() != m_laidOutSize)
+        LayOut();
 }
 
 void CDataloggerView::focusInEvent(QFocusEvent* event) {
@@ -200,8 +209,9 @@ void CDataloggerView::PlaceVScroll(QScrollBar* bar, int x, const Rect& area,
 void CDataloggerView::PrintTo(QPrinter& printer) {
     if (!m_doc.data || !m_doc.graph)
         return;
-    QImage image;
-    if (!Render(image))
+    if (m_stale || m_image.size() != size())
+        Render();
+    if (m_doc.graph->m_plotRect.IsEmpty())
         return;
     QPainter p(&printer);
     if (!p.isActive())
@@ -209,7 +219,7 @@ void CDataloggerView::PrintTo(QPrinter& printer) {
     // One device pixel per unit; the window's picture covers the whole printable area.
     p.resetTransform();
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    p.drawImage(QRect(0, 0, page.width(), page.height()), image);
+    p.drawImage(QRect(0, 0, page.width(), page.height()), m_image);
 }
 
 } // namespace qdl

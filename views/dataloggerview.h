@@ -1,5 +1,6 @@
-// The graph tab: paints the dataset's graph into an off-screen image copied to the window
-// in one step, and places its scroll bars and button bar.
+// The graph tab: lays the graph out and draws it into an off-screen image when the data,
+// the size, the zoom or the format change; a paint copies that image and draws the
+// read-out's crosshair over it. Places its scroll bars and button bar.
 #pragma once
 
 #include "cursortextdlg.h"
@@ -34,7 +35,7 @@ public:
     // The live graph views of a document.
     static std::vector<CDataloggerView*> ViewsOf(const CDataloggerDoc* doc);
 
-    // The picture of the client area as the last paint made it (null before).
+    // The picture of the client area as last drawn (null before the first paint).
     const QImage& Image() const { return m_image; }
     CGraphCtrlDlg* ButtonBar() const { return m_buttonBar; }
     QScrollBar* HScroll() const { return m_hScroll; }
@@ -44,10 +45,10 @@ public:
     QRubberBand* RubberBand() const { return m_rubberBand; }
     bool Dragging() const { return m_dragging != 0; }
 
-    // While the read-out window is up the paint draws nothing, keeping its crosshair.
-    int m_readoutShown = 0;
-    // Set by every paint: no crosshair on screen.
-    int m_crossFresh = 0;
+    // While the read-out window is up the paint draws its crosshair over the picture.
+    bool m_readoutShown = false;
+    // Set by every new layout: no crosshair placed on the picture yet.
+    bool m_crossFresh = false;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,11 +79,14 @@ private:
 
     void PlaceBars(const Rect& area);
     void PlaceVScroll(QScrollBar* bar, int x, const Rect& area, const ScrollInfo& info);
-    // Builds the picture of the current state at the client size; false when there is
-    // no plot area.
-    bool Render(QImage& image);
+    // Lays the graph out for the client size and marks the picture for redrawing.
+    void LayOut();
+    // Draws the picture of the laid-out state into m_image.
+    void Render();
 
     QImage m_image;
+    bool m_stale = true; // the picture no longer shows the state
+    QSize m_laidOutSize; // the client size of the last layout
     bool m_painted = false;
     CGraphCtrlDlg* m_buttonBar = nullptr;
     QScrollBar* m_hScroll = nullptr;

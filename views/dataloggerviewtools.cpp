@@ -71,7 +71,7 @@ void CDataloggerView::mousePressEvent(QMouseEvent* event) {
     m_dragStartY = m_dragEndY = p.y;
     m_dragging = 1;
     m_channelLocked = 0;
-    const bool readout = m_doc.graph->m_cursorMode == 1;
+    const bool readout = m_doc.graph->m_cursorMode;
     m_dragTimer.start(readout ? ids::graph::kDragPeriodReadoutMs : ids::graph::kDragPeriodZoomMs,
                       this);
     if (readout && SegmentSamples() >= 2)
@@ -89,7 +89,7 @@ void CDataloggerView::mouseMoveEvent(QMouseEvent* event) {
     const Rect area = graph::PlotArea(width(), height());
     const graph::Point p = graph::ClampToArea(
         {event->position().toPoint().x(), event->position().toPoint().y()}, area);
-    if (m_doc.graph->m_cursorMode == 1) {
+    if (m_doc.graph->m_cursorMode) {
         if (SegmentSamples() >= 2)
             Readout(p.x, p.y, false);
         return;
@@ -113,14 +113,14 @@ void CDataloggerView::mouseReleaseEvent(QMouseEvent* event) {
     GraphState& g = *m_doc.graph;
     // The drag ends here; the timer has nothing left to watch.
     m_dragTimer.stop();
-    if (g.m_cursorMode == 1 && m_dragging) {
+    if (g.m_cursorMode && m_dragging) {
         m_dragging = 0;
-        m_readoutShown = 0;
+        m_readoutShown = false;
         RedrawGraphs(m_doc.data);
         return;
     }
     const Rect area = graph::PlotArea(width(), height());
-    if (!area.IsEmpty() && g.m_cursorMode == 0 && m_dragging) {
+    if (!area.IsEmpty() && !g.m_cursorMode && m_dragging) {
         const graph::Point p = graph::ClampToArea(
             {event->position().toPoint().x(), event->position().toPoint().y()}, area);
         if (m_rubberBand)
@@ -264,15 +264,15 @@ void CDataloggerView::Readout(int x, int y, bool press) {
         return;
     m_crossX = graph::Pixel(n.xs);
     m_crossY = graph::Pixel(a);
-    m_crossFresh = 0;
+    m_crossFresh = false;
     update();
     const graph::ReadoutTexts texts = graph::MakeReadoutTexts(doc, n.g, channel);
     for (CDataloggerView* view : ViewsOf(m_doc.data)) {
         if (!view->m_readoutWindow) {
-            view->m_readoutShown = 1;
+            view->m_readoutShown = true;
             view->m_readoutWindow = new CCursorTextDlg(view);
             connect(view->m_readoutWindow, &CCursorTextDlg::released, view, [view] {
-                view->m_readoutShown = 0;
+                view->m_readoutShown = false;
                 view->m_dragging = 0;
                 RedrawGraphs(view->m_doc.data);
             });
@@ -291,7 +291,7 @@ void CDataloggerView::CloseReadouts() {
         if (!view->m_readoutWindow)
             continue;
         delete view->m_readoutWindow;
-        view->m_readoutShown = 0;
+        view->m_readoutShown = false;
         closed = true;
     }
     // Nothing of a crosshair stays behind once the windows are gone.
@@ -300,7 +300,7 @@ void CDataloggerView::CloseReadouts() {
 }
 
 void CDataloggerView::ChooseTool(int cursorMode) {
-    m_doc.graph->m_cursorMode = cursorMode;
+    m_doc.graph->m_cursorMode = cursorMode == 1;
     for (CDataloggerView* view : ViewsOf(m_doc.data))
         if (view->m_buttonBar)
             view->m_buttonBar->ShowTool(cursorMode);

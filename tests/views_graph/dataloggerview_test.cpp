@@ -5,7 +5,9 @@
 #include "ids.h"
 #include "viewfactory.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFocusEvent>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -98,6 +100,36 @@ TEST(DataloggerView, PaintsThePictureIntoItsImage) {
     rig.view->grab();
     EXPECT_EQ(rig.view->Image().size(), QSize(640, 420));
     EXPECT_EQ(rig.state.m_plotRect, (Rect{110, 70, 530, 290}));
+}
+
+TEST(DataloggerView, AFocusChangeShowsThePictureWithoutDrawingItAgain) {
+    ViewRig rig(1);
+    const QRect plot(110, 70, 780, 500);
+    const QImage first = rig.view->grab().toImage().copy(plot);
+    // Changed behind the view's back: a paint for anything else shows the same picture.
+    rig.doc.m_backgroundColour = Rgb(0, 0, 255);
+    QFocusEvent focus(QEvent::FocusIn);
+    QApplication::sendEvent(rig.view.get(), &focus);
+    EXPECT_EQ(rig.view->grab().toImage().copy(plot), first);
+    // Told of the change, the view lays out and draws again.
+    rig.view->OnUpdate();
+    const QImage redrawn = rig.view->grab().toImage().copy(plot);
+    EXPECT_NE(redrawn, first);
+    int blue = 0;
+    for (int y = 0; y < plot.height(); ++y)
+        for (int x = 0; x < plot.width(); ++x)
+            blue += QColor(redrawn.pixel(x, y)) == QColor(0, 0, 255);
+    EXPECT_GT(blue, 780 * 500 / 2) << "the new background";
+}
+
+TEST(DataloggerView, TheLayoutFollowsAZoomBeforeAnyPaint) {
+    ViewRig rig(1);
+    rig.view->grab();
+    rig.state.m_fullRange = false;
+    rig.state.m_zoomTick0 = {2, 2};
+    rig.state.m_zoomTick1 = {3, 3};
+    CDataloggerView::RedrawGraphs(&rig.doc);
+    EXPECT_DOUBLE_EQ(rig.state.m_tickValue[0][10], 12) << "rows as the read-out reads them";
 }
 
 TEST(DataloggerView, ADocumentWithoutSamplesPaints) {

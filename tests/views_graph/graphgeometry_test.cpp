@@ -3,7 +3,9 @@
 #include "graphgeometry.h"
 #include "graphlines.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace qdl {
 namespace {
@@ -179,6 +181,79 @@ TEST(GraphGeometry, ResizeMovesThePositionsProportionally) {
     g.m_layoutRect = g.m_plotRect;
     FollowResize(g);
     EXPECT_EQ(g.m_plotX0, before) << "no resize, no move";
+}
+
+TEST(GraphGeometry, LabelsThatWouldOverlapAreSkipped) {
+    struct Case {
+        std::vector<LabelSpan> spans;
+        std::vector<bool> kept;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{{0, 60}}, {true}},
+        {{{0, 60}, {64, 124}, {128, 188}}, {true, true, true}}, // exactly the gap apart
+        {{{0, 60}, {63, 123}, {126, 186}}, {true, false, true}},
+        {{{0, 60}, {50, 110}, {100, 160}, {150, 210}}, {true, false, true, false}},
+        {{{0, 60}, {20, 80}, {40, 100}, {70, 130}}, {true, false, false, true}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LabelsKept(c.spans), c.kept) << c.spans.size();
+}
+
+TEST(GraphGeometry, TimeLabelsOfEveryWidthDoNotOverlap) {
+    // Both lines' characters, their outer blanks left aside: 282..330 under a tick at 300.
+    const TimeLabel label = SplitTimeText(QStringLiteral(" 16-05-04 03:02:01"));
+    EXPECT_EQ(TimeLabelSpan(300, label), (LabelSpan{282, 330}));
+    struct Case {
+        int clientWidth;
+        std::size_t drawn; // of the ticks on the plot
+        std::size_t ticks;
+    };
+    // 1000 samples: a tick every eighth of the plot, labels 48 pixels wide. Up to 620
+    // pixels the plot keeps 400 pixels, with ticks 50 apart: every other label. From 640
+    // on the ticks are at least 52 apart and all are labelled.
+    for (const Case& c : {Case{300, 5, 9}, Case{500, 5, 9}, Case{620, 5, 9}, Case{630, 5, 9},
+                          Case{640, 9, 9}, Case{1000, 9, 9}, Case{1280, 8, 8}}) {
+        const Rect area = PlotArea(c.clientWidth, 700);
+        GraphState g;
+        g.m_firstSample = 1;
+        g.m_lastSample = 1000;
+        MapSamples(g, 1, area);
+        std::vector<LabelSpan> spans;
+        for (const TimeTick& t : TimeTicks(g, area))
+            if (t.x >= area.left && t.x <= area.right)
+                spans.push_back(TimeLabelSpan(t.x, label));
+        const std::vector<bool> kept = LabelsKept(spans);
+        EXPECT_EQ(spans.size(), c.ticks) << c.clientWidth;
+        EXPECT_EQ(static_cast<std::size_t>(std::count(kept.begin(), kept.end(), true)), c.drawn)
+            << c.clientWidth;
+        int end = std::numeric_limits<int>::min();
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            if (!kept[i])
+                continue;
+            EXPECT_GE(spans[i].left, end) << c.clientWidth << " label " << i;
+            end = spans[i].right;
+        }
+    }
+}
+
+TEST(GraphGeometry, LayoutOfAClientArea) {
+    CDataloggerDoc doc = GraphDoc(1, {100}, [](std::size_t g, int) { return float(g); });
+    GraphState g = StateFor(doc, 0, 100);
+    EXPECT_TRUE(LayOutGraph(QSize(1000, 700), doc, g));
+    EXPECT_EQ(g.m_plotRect, (Rect{110, 70, 890, 570}));
+    EXPECT_EQ(g.m_layoutRect, g.m_plotRect);
+    EXPECT_DOUBLE_EQ(g.SampleDistance(), 780.0 / 99);
+    EXPECT_DOUBLE_EQ(g.m_tickValue[0][10], 100);
+    // Zoomed, a resize moves the positions with the plot and keeps the rows.
+    g.m_fullRange = false;
+    g.m_zoomTick0 = {10, 10};
+    g.m_zoomTick1 = {12, 12};
+    EXPECT_TRUE(LayOutGraph(QSize(1000, 700), doc, g));
+    EXPECT_DOUBLE_EQ(g.m_tickValue[0][10], 30);
+    EXPECT_TRUE(LayOutGraph(QSize(1390, 700), doc, g));
+    EXPECT_DOUBLE_EQ(g.SampleDistance(), 1170.0 / 99);
+    EXPECT_DOUBLE_EQ(g.m_tickValue[0][10], 30);
 }
 
 TEST(GraphGeometry, ScrollingMovesLabelsNotTicks) {

@@ -5,6 +5,7 @@
 #include "graphlines.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace qdl {
 namespace {
@@ -83,6 +84,32 @@ TEST(GraphLines, BucketExtremesTakeTheFirstOfEqualValues) {
         // A flat bucket: its first sample is both extremes.
         EXPECT_EQ(w.ops[last][3], (LineOp{128, 129, true}));
         EXPECT_EQ(w.ops[last][4], (LineOp{129, 129, true}));
+    }
+}
+
+TEST(GraphLines, FourChannelsThinLikeAnyOtherCount) {
+    // Four channels take their own vector path; its strokes match those the general path
+    // draws for the same four channels of a five-channel dataset, through repeated
+    // extremes, NaN, readings past the starting bounds and flat stretches.
+    auto value = [](std::size_t g, int c) {
+        const std::size_t k = (g * 2654435761u + static_cast<std::size_t>(c) * 97) % 1000;
+        if (k == 3)
+            return std::numeric_limits<float>::quiet_NaN();
+        if (k == 5)
+            return c % 2 ? 6e6f : -6e6f;
+        if ((g / 500) % 3 == 1)
+            return 1.0f; // flat
+        return float(k % 17);
+    };
+    CDataloggerDoc four = GraphDoc(4, {60000}, value);
+    CDataloggerDoc five = GraphDoc(5, {60000}, value);
+    GraphState g4 = StateFor(four, 0, 20), g5 = StateFor(five, 0, 20);
+    const std::array<bool, 5> shown{true, true, true, true, false};
+    const Walked a = Walk(four, g4, PlotArea(1000, 700), shown);
+    const Walked b = Walk(five, g5, PlotArea(1000, 700), shown);
+    for (int c = 0; c < 4; ++c) {
+        ASSERT_GT(a.ops[c].size(), 700u) << c;
+        EXPECT_EQ(a.ops[c], b.ops[c]) << c;
     }
 }
 

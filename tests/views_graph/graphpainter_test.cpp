@@ -102,10 +102,11 @@ TEST(GraphPainter, OverloadsStayOutOfTheAutomaticRangeAndSitOnTheTopEdge) {
     EXPECT_EQ(onTop, 6);
 }
 
-TEST(GraphPainter, HighAlarmOnAFahrenheitChannelAtEightySixDegrees) {
+TEST(GraphPainter, HighAlarmOnAFahrenheitChannelAtItsLimitInFahrenheit) {
+    // The limit is set in the unit the channel is shown in, as the plotted values are.
     CDataloggerDoc doc = GraphDoc(1, {20}, [](std::size_t, int) { return 25.0f; });
     doc.m_unitIndex[0] = 1; // °F
-    doc.m_header.setAlarmHigh(0, 30);
+    doc.m_header.setAlarmHigh(0, 80);
     doc.m_showHighAlarmLine[0] = 1;
     GraphState g = StateFor(doc, 50, 100);
     const Recorded r = Record(doc, g);
@@ -114,8 +115,15 @@ TEST(GraphPainter, HighAlarmOnAFahrenheitChannelAtEightySixDegrees) {
         if (l.pen.style() == Qt::DashDotLine)
             alarms.push_back(l.line);
     ASSERT_EQ(alarms.size(), 1u);
-    const int y = Pixel(ValueToY(86, 50, 100, kArea));
+    const int y = Pixel(ValueToY(80, 50, 100, kArea));
     EXPECT_EQ(alarms[0], QLine(110, y, 890, y));
+    // The readings (25 °C = 77 °F) lie just below it.
+    const auto data = std::find_if(r.lines.begin(), r.lines.end(), [](const auto& l) {
+        return l.pen.style() == Qt::SolidLine && l.line.y1() == l.line.y2() && l.line.x1() > 110 &&
+               l.line.x2() < 890;
+    });
+    ASSERT_NE(data, r.lines.end());
+    EXPECT_EQ(data->line.y1(), Pixel(ValueToY(77, 50, 100, kArea)));
     const auto pen = std::find_if(r.lines.begin(), r.lines.end(), [](const auto& l) {
                          return l.pen.style() == Qt::DashDotLine;
                      })->pen;
@@ -237,6 +245,67 @@ TEST(GraphPainter, LinesAboveTheAxisAreErasedByTheMargin) {
     // The stroke rising from window sample 4 leaves the plot almost vertically.
     const int riseX = Pixel(110 + 3 * 780.0 / 9);
     EXPECT_EQ(QColor(image.pixel(riseX, 100)), QColor(255, 0, 0)) << "the rising stroke";
+}
+
+TEST(GraphPainter, StampedMarksLookLikeDrawnOnes) {
+    // The same picture through the stamp and through the painter's own calls (a caller's
+    // clip over the whole image makes the painter draw them): circles for few samples,
+    // six-pixel marks for thinned ones, with readings off the rows and "OL".
+    for (const std::uint32_t samples : {40u, 3000u, 200000u}) {
+        CDataloggerDoc doc = GraphDoc(3, {samples}, [](std::size_t g, int c) {
+            if (g % 97 == 5)
+                return c == 0 ? 1e6f : -1e6f;
+            return float((g * (7 + c)) % 23);
+        });
+        doc.m_markPoints = {1, 1, 1};
+        doc.m_axisOf = {0, 0, 1};
+        doc.m_axisCount = 2;
+        GraphState g = StateFor(doc, 0, 20);
+        const QImage stamped = Paint(doc, g);
+        QImage drawn(kClient, QImage::Format_RGB32);
+        {
+            QPainter p(&drawn);
+            p.setClipRect(drawn.rect());
+            PaintGraph(p, kClient, doc, g, kFace);
+        }
+        EXPECT_EQ(stamped, drawn) << samples << " samples";
+    }
+}
+
+TEST(GraphPainter, NothingIsDrawnPastThePlotArea) {
+    // Readings far beyond the rows either way (an open thermocouple's) in a zoomed view
+    // whose lines leave the plot on every side.
+    CDataloggerDoc doc =
+        GraphDoc(2, {60}, [](std::size_t g, int c) { return g % 2 ? (c ? 3e7f : -3e7f) : 5.0f; });
+    doc.m_markPoints = {1, 1};
+    doc.m_showHighAlarmLine = {1, 1};
+    doc.m_header.setAlarmHigh(0, 30000);
+    GraphState g = StateFor(doc, 0, 10);
+    LayOutGraph(kClient, doc, g);
+    g.m_fullRange = false;
+    g.m_zoomTick0 = {4, 4};
+    g.m_zoomTick1 = {4.2, 4.2};
+    g.m_plotX0 -= 300;
+    g.m_plotX1 = g.m_plotX0 + 3 * g.SampleDistance();
+    const QImage image = Paint(doc, g);
+    const QColor red(255, 0, 0), green(0, 85, 0);
+    // Below the legend line, which is written in the channels' colours.
+    for (int y = kArea.top - 8; y < kClient.height(); ++y)
+        for (int x = 0; x < kClient.width(); ++x) {
+            if (x >= kArea.left && x < kArea.right && y >= kArea.top && y < kArea.bottom)
+                continue;
+            const QColor c(image.pixel(x, y));
+            ASSERT_TRUE(c != red && c != green) << x << "," << y;
+        }
+}
+
+TEST(GraphPainter, ADocumentWithoutADatasetShowsOnlyTheFace) {
+    // Ctrl+N: no samples and no graph colours.
+    CDataloggerDoc doc;
+    GraphState g;
+    const QImage image = Paint(doc, g);
+    for (const QPoint p : {QPoint(500, 300), QPoint(110, 300), QPoint(5, 5)})
+        EXPECT_EQ(QColor(image.pixel(p)), kFace) << p.x() << "," << p.y();
 }
 
 TEST(GraphPainter, WildStateAndValuesDrawWithoutHarm) {

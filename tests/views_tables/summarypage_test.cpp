@@ -89,6 +89,19 @@ TEST(SummaryPage, ChannelWithoutValidReadingsShowsDashesWithoutUnitAndTime) {
     EXPECT_EQ(page.lines[7].text, "----");
 }
 
+TEST(SummaryPage, TitleStaysOnTheAreaOfANarrowWindow) {
+    // "W4_00003 SUMMARY" is 16 characters, 128 units left of the centre; the labels
+    // start 10 units in.
+    const CDataloggerDoc doc = W4WithAlarms();
+    const struct {
+        int width;
+        int titleX;
+    } cases[] = {{1536, 640}, {400, 72}, {300, 22}, {256, 10}, {100, 10}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LayoutSummaryPage(doc, QRect(0, 0, c.width, 600), 1.0, kScreen).titleX, c.titleX)
+            << c.width;
+}
+
 TEST(SummaryPage, EmptyDocumentHasOnlyTheTitle) {
     const SummaryPage page =
         LayoutSummaryPage(CDataloggerDoc(), QRect(0, 0, 1536, 864), 1.0, kScreen);
