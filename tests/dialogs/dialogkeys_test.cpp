@@ -47,9 +47,11 @@ TEST_P(DialogKeys, EveryFocusableControlHasItsOwnName) {
         const std::string what =
             (w->metaObject()->className() + (" " + w->objectName())).toStdString();
         EXPECT_FALSE(name.isEmpty()) << what;
-        if (auto* box = qobject_cast<QGroupBox*>(w->parentWidget()))
-            if (!qobject_cast<QRadioButton*>(w) && !qobject_cast<QAbstractButton*>(w))
+        if (auto* box = qobject_cast<QGroupBox*>(w->parentWidget())) {
+            if (!qobject_cast<QRadioButton*>(w) && !qobject_cast<QAbstractButton*>(w)) {
                 EXPECT_NE(name, box->title()) << what << " is named after its group";
+            }
+        }
     }
     // The spin arrows take no focus but are read out with the edit.
     for (const char* arrow : {"up", "down"})
