@@ -8,6 +8,8 @@
 #include "savecommand.h"
 #include "workbookexport.h"
 
+#include <xlsxwriter.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -33,6 +35,31 @@ double Best(const std::function<void()>& run, int repeats = 2) {
         best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
     }
     return best;
+}
+
+// The library's own floor: the same cells (number, date-time, four values per row, one
+// sheet continued at the row limit) written with bare calls, no formats, texts or chart.
+// What the export adds on top of this is its own cost.
+void BareCells(const CDataloggerDoc& doc, const QString& path) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    const QByteArray name = QFile::encodeName(path);
+    lxw_workbook* book = workbook_new_opt(name.constData(), &options);
+    const std::uint32_t rows = doc.SampleCount();
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    std::uint32_t row = 1;
+    for (std::uint32_t i = 0; i < rows; ++i, ++row) {
+        if (row > kSheetDataRows) {
+            sheet = workbook_add_worksheet(book, nullptr);
+            row = 1;
+        }
+        worksheet_write_number(sheet, row, 0, i + 1, nullptr);
+        worksheet_write_number(sheet, row, 1, 45000.0 + i / 86400.0, nullptr);
+        for (int c = 0; c < kChannels; ++c)
+            worksheet_write_number(sheet, row, static_cast<lxw_col_t>(2 + c), doc.Value(i, c),
+                                   nullptr);
+    }
+    workbook_close(book);
 }
 
 // Child: builds the dataset, then prints the resident memory before the export and the
@@ -65,6 +92,10 @@ int main(int argc, char* argv[]) {
                 "(goal x2)\n",
                 csvTime, QFile(csv).size() / 1e6, xlsxTime, QFile(xlsx).size() / 1e6,
                 xlsxTime / csvTime);
+    const double bareTime = Best([&] { BareCells(doc, dir + QStringLiteral("/bare.xlsx")); });
+    std::printf("the library alone writing the same cells: %.2f s; the export is x%.2f of it, "
+                "the library alone x%.2f of csv\n",
+                bareTime, xlsxTime / bareTime, bareTime / csvTime);
 
     for (const std::uint32_t samples : {250000u, 1000000u}) {
         QProcess child;
