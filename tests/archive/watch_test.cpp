@@ -173,8 +173,10 @@ TEST_P(WatchTest, ArchivesEachPlugInOnceAndOnlyWhatChanged) {
     const CliResult history =
         RunCli(QStringList{QStringLiteral("archive"), QStringLiteral("history"), m_name} + Args());
     ASSERT_EQ(history.exitCode, 0) << history.err.toStdString();
-    const QString path = second.mid(QStringLiteral("downloaded ").size() + m_name.size() + 1)
-                             .section(QStringLiteral(" ("), 0, 0);
+    // The path ends before the last " (": a second download in the same second is
+    // named "... (2)".
+    QString path = second.mid(QStringLiteral("downloaded ").size() + m_name.size() + 1);
+    path.truncate(path.lastIndexOf(QStringLiteral(" (")));
     const CliResult shown = RunCli({QStringLiteral("show"), QStringLiteral("--samples"), path});
     ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
     EXPECT_EQ(history.out, shown.out);
