@@ -3,8 +3,10 @@
 #include "dataloggerdoc.h"
 #include "graphstate.h"
 #include "ids.h"
+#include "radiofocus.h"
 #include "screenfit.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -111,6 +113,14 @@ CScaleFormatDlg::CScaleFormatDlg(ViewDocument doc, QWidget* parent)
     m_timeCustom = new QRadioButton(QStringLiteral(" Custom Scale"), time);
     m_timeCustom->setObjectName(QString::number(kTimeCustom));
     m_timeCustom->setChecked(true);
+    // Tab enters each pair on its checked button; the arrows move between them.
+    const auto radioGroup = [this](QRadioButton* a, QRadioButton* b) {
+        auto* group = new QButtonGroup(this);
+        group->addButton(a);
+        group->addButton(b);
+        EnterRadioGroupOnChecked(group);
+    };
+    radioGroup(m_timeAuto, m_timeCustom);
     auto* timeRadios = new QHBoxLayout;
     timeRadios->addWidget(m_timeAuto);
     timeRadios->addWidget(m_timeCustom);
@@ -154,6 +164,7 @@ CScaleFormatDlg::CScaleFormatDlg(ViewDocument doc, QWidget* parent)
     m_verticalCustom = new QRadioButton(QStringLiteral("Custom scale"), vertical);
     m_verticalCustom->setObjectName(QString::number(kVerticalCustom));
     m_verticalCustom->setChecked(true);
+    radioGroup(m_verticalAuto, m_verticalCustom);
     auto* verticalRadios = new QHBoxLayout;
     verticalRadios->addWidget(m_verticalAuto);
     verticalRadios->addWidget(m_verticalCustom);

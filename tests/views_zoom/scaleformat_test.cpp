@@ -192,5 +192,29 @@ TEST(ScaleFormatDlg, UnitListFollowsTheChannel) {
     EXPECT_EQ(dlg.Values().unitIndex[2], 1);
 }
 
+// Keyboard users enter each Auto/Custom pair on its checked button (only that one is a
+// Tab stop), whichever it is.
+TEST(ScaleFormatDlg, TabEntersEachScaleChoiceOnItsCheckedButton) {
+    ScaleRig rig;
+    CScaleFormatDlg dlg({&rig.doc, &rig.state}, nullptr);
+    const struct {
+        const char* automatic;
+        const char* custom;
+    } pairs[] = {{"1005", "1178"}, {"1083", "1177"}};
+    for (const auto& pair : pairs) {
+        auto* automatic = dlg.findChild<QRadioButton*>(pair.automatic);
+        auto* custom = dlg.findChild<QRadioButton*>(pair.custom);
+        ASSERT_TRUE(automatic && custom) << pair.automatic;
+        for (QRadioButton* on : {automatic, custom, automatic}) {
+            on->click();
+            QRadioButton* off = on == automatic ? custom : automatic;
+            EXPECT_TRUE(on->isChecked());
+            EXPECT_FALSE(off->isChecked());
+            EXPECT_TRUE(on->focusPolicy() & Qt::TabFocus) << on->text().toStdString();
+            EXPECT_FALSE(off->focusPolicy() & Qt::TabFocus) << off->text().toStdString();
+        }
+    }
+}
+
 } // namespace
 } // namespace qdl
