@@ -59,7 +59,13 @@ illuminance data loggers behind their CP210x USB-serial bridge, downloads their
 memory into data files, shows and exports recordings as text, CSV, JSON or
 workbooks, prints and plots them, and writes new settings into the loggers.
 It needs no desktop: for scripts, servers and small headless computers.
+Its watch archives every logger plugged in, indexed in SQLite or PostgreSQL.
 The package's udev rule gives the logged-in user access to the loggers' ports.")
+# The watch's archive index: Qt SQL loads its database drivers as plugins, which the
+# programs' library list cannot show. SQLite is the default index; PostgreSQL is for a
+# shared one.
+set(CPACK_DEBIAN_CLI_PACKAGE_DEPENDS "libqt6sql6-sqlite")
+set(CPACK_DEBIAN_CLI_PACKAGE_SUGGESTS "libqt6sql6-psql")
 set(CPACK_DEBIAN_CLI_PACKAGE_CONTROL_EXTRA
     ${CMAKE_CURRENT_SOURCE_DIR}/debian/postinst ${CMAKE_CURRENT_SOURCE_DIR}/debian/postrm)
 
