@@ -91,8 +91,10 @@ void ArchiveWatch::Rescan() {
     for (const auto& [name, path] : m_present)
         if (!now.contains(name) || now.at(name) != path) {
             m_log(QStringLiteral("removed %1").arg(name));
+            // clang 14 cannot capture a structured binding.
+            const QString& gone = name;
             std::erase_if(
-                m_queue, [&name](const InstrumentRecord& r) { return r.InstrumentName() == name; });
+                m_queue, [&gone](const InstrumentRecord& r) { return r.InstrumentName() == gone; });
         }
     for (const InstrumentRecord& r : *found) {
         const QString name = r.InstrumentName();
