@@ -40,8 +40,8 @@ LoggerLink::~LoggerLink() {
 bool LoggerLink::Open(const InstrumentRecord& record) {
     m_openErrno = m_controller.OpenInstrument(record);
     if (m_openErrno != 0)
-        m_openError = OpenFailureText(DevicePathOf(record), m_openErrno,
-                                      PermissionContext::OfThisMachine());
+        m_openError =
+            OpenFailureText(DevicePathOf(record), m_openErrno, PermissionContext::OfThisMachine());
     return m_openErrno == 0;
 }
 
