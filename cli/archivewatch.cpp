@@ -20,16 +20,9 @@ QString WatchFailureText(DownloadOutcome outcome) {
         return QStringLiteral("the logger's memory is empty");
     case DownloadOutcome::PortNotOpen:
         return QStringLiteral("the logger's port cannot be opened");
-    case DownloadOutcome::Abandoned:
-        return QStringLiteral("the logger did not answer; download abandoned");
-    case DownloadOutcome::Unplugged:
-        return QStringLiteral("the logger was unplugged during the download");
-    case DownloadOutcome::BadHeader:
-        return QStringLiteral("the logger's answer could not be used");
-    case DownloadOutcome::Ok:
-        break;
+    default:
+        return DownloadOutcomeText(outcome);
     }
-    return {};
 }
 
 } // namespace

@@ -50,19 +50,6 @@ int ExitCodeOf(DownloadOutcome outcome) {
     return kExitDownload;
 }
 
-QString OutcomeText(DownloadOutcome outcome) {
-    switch (outcome) {
-    case DownloadOutcome::Abandoned:
-        return QStringLiteral("the logger did not answer; download abandoned");
-    case DownloadOutcome::Unplugged:
-        return QStringLiteral("the logger was unplugged during the download");
-    case DownloadOutcome::BadHeader:
-        return QStringLiteral("the logger's answer could not be used");
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 int RunDownload(const QStringList& args) {
@@ -131,7 +118,7 @@ int RunDownload(const QStringList& args) {
         return interrupt.ExitCode();
     }
     if (*outcome != DownloadOutcome::Ok) {
-        if (const QString text = OutcomeText(*outcome); !text.isEmpty())
+        if (const QString text = DownloadOutcomeText(*outcome); !text.isEmpty())
             PrintError(text);
         return ExitCodeOf(*outcome);
     }

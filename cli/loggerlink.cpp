@@ -97,4 +97,17 @@ void LoggerLink::Interrupt() {
         m_loop->quit();
 }
 
+QString DownloadOutcomeText(DownloadOutcome outcome) {
+    switch (outcome) {
+    case DownloadOutcome::Abandoned:
+        return QStringLiteral("the logger did not answer; download abandoned");
+    case DownloadOutcome::Unplugged:
+        return QStringLiteral("the logger was unplugged during the download");
+    case DownloadOutcome::BadHeader:
+        return QStringLiteral("the logger's answer could not be used");
+    default:
+        return {};
+    }
+}
+
 } // namespace qdl::cli

@@ -64,4 +64,8 @@ private:
     QStringList m_messages;
 };
 
+// The line said of a download that ended without the memory; empty for the outcomes the
+// session's own message already told (recording, empty memory, port not open).
+QString DownloadOutcomeText(DownloadOutcome outcome);
+
 } // namespace qdl::cli
