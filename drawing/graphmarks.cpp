@@ -31,6 +31,7 @@ void MarkStamp::Begin(QPainter& p, const QRect& clip, bool painterClips) {
     m_pixels.resize(0);
     m_dots.resize(0);
     m_bits = nullptr;
+    m_reach = clip.adjusted(-2, -2, 2, 2);
     if (QImage* image = StampableImage(p, painterClips)) {
         m_clip = clip & image->rect();
         m_stride = image->bytesPerLine();
@@ -49,6 +50,10 @@ void MarkStamp::Row(int x0, int x1, int y) {
 }
 
 void MarkStamp::Segment(QPoint at) {
+    // A mark wholly outside the plot draws nothing; a reading far beyond the rows sits at
+    // the ends of int, where the offsets below would overflow.
+    if (!m_reach.contains(at))
+        return;
     if (m_bits) {
         Row(at.x() - 1, at.x() + 1, at.y() - 1);
         Row(at.x() - 1, at.x() + 1, at.y() + 1);
@@ -61,6 +66,8 @@ void MarkStamp::Segment(QPoint at) {
 }
 
 void MarkStamp::Circle(QPoint at) {
+    if (!m_reach.contains(at))
+        return;
     if (m_bits) {
         // Two crossing bars: 2 x 4 and 4 x 2 pixels.
         Row(at.x() - 1, at.x(), at.y() - 2);

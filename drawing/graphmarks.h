@@ -36,6 +36,7 @@ private:
     uchar* m_bits = nullptr;
     qsizetype m_stride = 0;
     QRect m_clip;
+    QRect m_reach; // where a mark can still touch the plot
     unsigned m_pixel = 0;
     QVector<QPoint> m_pixels;
     QVector<QRect> m_dots;
