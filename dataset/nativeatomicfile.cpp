@@ -15,10 +15,13 @@ namespace qdl {
 NativeAtomicFile::NativeAtomicFile(QByteArray nativePath, QString shownPath)
     : m_native(std::move(nativePath)), m_shown(std::move(shownPath)) {}
 
-NativeAtomicFile::~NativeAtomicFile() {
+NativeAtomicFile::~NativeAtomicFile() { Discard(); }
+
+void NativeAtomicFile::Discard() {
     m_file.close();
     if (!m_temporary.isEmpty())
         ::unlink(m_temporary.constData());
+    m_temporary.clear();
 }
 
 FileResult NativeAtomicFile::Failure(const QString& reason) const {
@@ -27,6 +30,14 @@ FileResult NativeAtomicFile::Failure(const QString& reason) const {
 }
 
 FileResult NativeAtomicFile::Open() {
+    // A link is followed: the file it names is replaced, the link stays.
+    struct stat link {};
+    if (::lstat(m_native.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* real = ::realpath(m_native.constData(), nullptr)) {
+            m_native = real;
+            std::free(real);
+        }
+    }
     struct stat existing {};
     const bool exists = ::stat(m_native.constData(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
@@ -68,6 +79,8 @@ FileResult NativeAtomicFile::Finish() {
 }
 
 FileResult NativeAtomicFile::Commit() {
+    if (m_temporary.isEmpty())
+        return Failure(QStringLiteral("nothing was written"));
     if (FileResult r = Finish(); !r.ok)
         return r;
     m_file.close();

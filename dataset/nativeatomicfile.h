@@ -33,6 +33,9 @@ public:
     // is untouched.
     FileResult Commit();
 
+    // Removes the temporary file now; the target stays as it was.
+    void Discard();
+
     const QString& Path() const { return m_shown; }
 
 private:
