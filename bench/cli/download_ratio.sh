@@ -50,7 +50,7 @@ STATUS_ANSWER = 4
 def run(name):
     """Returns (image bytes, download wall s, process wall s) of one download."""
     started = time.monotonic()
-    p = subprocess.Popen([cli, "--demo", "download", "--instrument", name,
+    p = subprocess.Popen([cli, "--demo", "download", "--progress", "--instrument", name,
                           "-o", f"{work}/{name}"],
                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     sel = selectors.DefaultSelector()
