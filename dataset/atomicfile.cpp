@@ -13,8 +13,8 @@ FileResult AtomicFile::Write(const QByteArray& bytes) {
         const int code = errno;
         const QString reason = code != 0 ? SystemText(code) : device.errorString();
         m_file.Discard();
-        return FileResult::Failure(
-            FileStatus::IoError, QStringLiteral("Cannot write \"%1\": %2").arg(Path(), reason));
+        return FileResult::Failure(FileStatus::IoError,
+                                   QStringLiteral("Cannot write \"%1\": %2").arg(Path(), reason));
     }
     return FileResult::Success();
 }

@@ -15,7 +15,9 @@ namespace qdl {
 NativeAtomicFile::NativeAtomicFile(QByteArray nativePath, QString shownPath)
     : m_native(std::move(nativePath)), m_shown(std::move(shownPath)) {}
 
-NativeAtomicFile::~NativeAtomicFile() { Discard(); }
+NativeAtomicFile::~NativeAtomicFile() {
+    Discard();
+}
 
 void NativeAtomicFile::Discard() {
     m_file.close();
