@@ -1,9 +1,10 @@
 // Buffered text output of the exports: UTF-16LE (no byte-order mark) or UTF-8, lines ended
-// with CR LF. Collects about a megabyte before each write to the device.
+// with CR LF. Collects up to about a megabyte before each write to the device.
 #pragma once
 
 #include <QIODevice>
 #include <QStringView>
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -14,7 +15,7 @@ public:
     enum class Encoding { Utf16Le, Utf8 };
 
     TextSink(QIODevice& out, Encoding encoding)
-        : m_out(out), m_wide(encoding == Encoding::Utf16Le), m_buffer(kCapacity) {}
+        : m_out(out), m_wide(encoding == Encoding::Utf16Le) {}
 
     void Ascii(char c) {
         Reserve(2);
@@ -51,14 +52,22 @@ public:
 private:
     static constexpr std::size_t kCapacity = std::size_t{1} << 20;
 
-    // Room for count more bytes; texts longer than the buffer go out in pieces by Text.
+    // Room for count more bytes. The buffer grows with what is written, up to kCapacity:
+    // a megabyte zeroed at the start cost a small export (one logger's memory) more than
+    // writing it, in page faults.
     void Reserve(std::size_t count) {
+        if (m_used + count <= m_buffer.size())
+            return;
+        if (m_buffer.size() < kCapacity)
+            m_buffer.resize(std::min(kCapacity, std::max(2 * m_buffer.size(), kFirstSize)));
         if (m_used + count > m_buffer.size())
             Flush();
         if (count > m_buffer.size())
             m_buffer.resize(count);
     }
     void Flush();
+
+    static constexpr std::size_t kFirstSize = 4096;
 
     QIODevice& m_out;
     bool m_wide;
