@@ -16,6 +16,8 @@
 # MODELS (model codes separated by commas, e.g. MODELS=590B,PHOTOPROBE) limits the run to
 # those models. The files are written into a new folder under TMPDIR (default /tmp): the
 # save's syncs are part of the time, so TMPDIR=/dev/shm shows the download without the disk.
+# On a busy machine run it as 'chrt -f 50 download_ratio.sh' (as root): the emulated loggers
+# and the program then answer on time, as a real line does.
 #
 # Usage: [REPEATS=n] [MODELS=a,b] download_ratio.sh [path/to/datalogger-cli]
 set -euo pipefail
@@ -107,6 +109,6 @@ for name, speed, frame, header, block in models:
           f"{wall / floor:>6.3f} {best / floor:>6.3f} {total:>9.3f}", flush=True)
 if ratios:
     print(f"mean ratio {sum(ratios) / len(ratios):.3f} over {len(ratios)} models, "
-          f"{repeats} runs each (goal: at most 1.05)")
+          f"{repeats} runs each (goal: at most 1.03)")
 sys.exit(1 if failed else 0)
 PY
