@@ -104,17 +104,20 @@ TEST(DataFileInput, AValidFileThroughAPipeLoadsAndItsTailIsNotRead) {
 TEST(DataFileInput, CutFilesCountTheirSegmentsInWords) {
     QTemporaryDir dir;
     const QByteArray bytes = FileBytes(MakeDoc(QStringLiteral("W4_7"), 4, {{300, 60}}));
-    const QString path = dir.filePath(QStringLiteral("cut.AsmData"));
     QStringList messages;
     for (qsizetype keep = bytes.size() - 1; keep > 0; --keep) {
+        // A new file each time: rewriting one file through truncation makes ext4 write it
+        // to the disk at every close, which took this loop from a second to half a minute.
+        const QString path = dir.filePath(QStringLiteral("cut%1.AsmData").arg(keep));
         QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
         f.write(bytes.left(keep));
         f.close();
         CDataloggerDoc doc;
         const FileResult r = LoadDataFile(path, doc);
         if (r.message.contains(QStringLiteral("declares")))
             messages << r.message;
+        QFile::remove(path);
     }
     ASSERT_FALSE(messages.isEmpty());
     bool segments = false;
