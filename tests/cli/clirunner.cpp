@@ -87,7 +87,7 @@ namespace qdl::testing {
 
 QString JsonProblems(const QString& mode, const QString& json) {
     QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral(QDL_CHECKJSON_PATH), mode});
+    python.start(QStringLiteral(QDL_PYTHON), {QStringLiteral(QDL_CHECKJSON_PATH), mode});
     if (!python.waitForStarted(10000))
         return QStringLiteral("python3 did not start: ") + python.errorString();
     python.write(json.toUtf8());
