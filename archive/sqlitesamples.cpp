@@ -1,6 +1,6 @@
 #include "sqlitesamples.h"
 
-#include "archiverows.h"
+#include "samplerows.h"
 
 #include <QSqlDriver>
 #include <QVariant>
@@ -27,34 +27,34 @@ std::optional<QString> InsertSamplesSqlite(QSqlDatabase& db, qint64 downloadId, 
                            -1, &raw, nullptr) != SQLITE_OK)
         return QString::fromUtf8(sqlite3_errmsg(connection));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
-    const int channels = std::min(doc.ChannelCount(), kRecordChannels);
-    QString error;
-    ForEachSampleRow(doc, [&](const SampleRow& r) {
-        sqlite3_bind_int64(raw, 1, downloadId);
-        sqlite3_bind_int64(raw, 2, instrumentId);
+    SampleRows rows(doc);
+    const int channels = rows.Channels();
+    // A reset statement keeps its values: what is the same on every row is bound once.
+    sqlite3_bind_int64(raw, 1, downloadId);
+    sqlite3_bind_int64(raw, 2, instrumentId);
+    for (int c = channels; c < kRecordChannels; ++c) {
+        sqlite3_bind_null(raw, 7 + 2 * c);
+        sqlite3_bind_null(raw, 8 + 2 * c);
+    }
+    SampleRow r;
+    while (rows.Next(r)) {
         sqlite3_bind_int64(raw, 3, static_cast<sqlite3_int64>(r.index));
         sqlite3_bind_int64(raw, 4, r.utc);
         sqlite3_bind_int64(raw, 5, r.segment);
         sqlite3_bind_int64(raw, 6, static_cast<sqlite3_int64>(r.number));
-        for (int c = 0; c < kRecordChannels; ++c) {
-            if (c < channels && r.value[c])
+        for (int c = 0; c < channels; ++c) {
+            if (r.value[c])
                 sqlite3_bind_double(raw, 7 + 2 * c, *r.value[c]);
             else
                 sqlite3_bind_null(raw, 7 + 2 * c);
-            if (c < channels)
-                sqlite3_bind_int(raw, 8 + 2 * c, static_cast<int>(r.state[c]));
-            else
-                sqlite3_bind_null(raw, 8 + 2 * c);
+            sqlite3_bind_int(raw, 8 + 2 * c, static_cast<int>(r.state[c]));
         }
         const int step = sqlite3_step(raw);
         sqlite3_reset(raw);
-        if (step != SQLITE_DONE) {
-            error = QString::fromUtf8(sqlite3_errmsg(connection));
-            return false;
-        }
-        return true;
-    });
-    return error;
+        if (step != SQLITE_DONE)
+            return QString::fromUtf8(sqlite3_errmsg(connection));
+    }
+    return QString();
 }
 
 } // namespace qdl::archive
