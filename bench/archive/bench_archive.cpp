@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace qdl;
@@ -24,37 +26,65 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
+// Wall-clock and processor seconds of one step: on a loaded machine the processor time
+// shows the work itself, the wall clock what a user waits.
+struct Took {
+    double wall = 0;
+    double cpu = 0;
+};
 
-// Rows of 16 columns under the samples table's key into a fresh database, one transaction,
-// with the index's pragmas; with timeIndex also the history's index on time. Seconds, or -1.
-double BareSqlite(const QString& path, std::uint32_t rows, bool timeIndex) {
+class Stopwatch {
+public:
+    Took Lap() const {
+        return {std::chrono::duration<double>(Clock::now() - m_wall).count(),
+                static_cast<double>(std::clock() - m_cpu) / CLOCKS_PER_SEC};
+    }
+
+private:
+    Clock::time_point m_wall = Clock::now();
+    std::clock_t m_cpu = std::clock();
+};
+
+// The samples table as the index lays it out now: one b-tree in the history's order.
+constexpr const char* kClusteredLayout[] = {
+    "CREATE TABLE samples (download_id BIGINT NOT NULL, instrument_id BIGINT NOT NULL, "
+    "sample_index BIGINT NOT NULL, t BIGINT NOT NULL, segment INTEGER NOT NULL, number BIGINT "
+    "NOT NULL, v0 DOUBLE PRECISION, s0 SMALLINT, v1 DOUBLE PRECISION, s1 SMALLINT, v2 DOUBLE "
+    "PRECISION, s2 SMALLINT, v3 DOUBLE PRECISION, s3 SMALLINT, v4 DOUBLE PRECISION, s4 "
+    "SMALLINT, PRIMARY KEY (instrument_id, t, download_id DESC, sample_index)) WITHOUT ROWID"};
+// As it was before: a table, its key on (download, sample) and an index on time.
+constexpr const char* kKeyAndIndexLayout[] = {
+    "CREATE TABLE samples (download_id BIGINT NOT NULL, instrument_id BIGINT NOT NULL, "
+    "sample_index BIGINT NOT NULL, t BIGINT NOT NULL, segment INTEGER NOT NULL, number BIGINT "
+    "NOT NULL, v0 DOUBLE PRECISION, s0 SMALLINT, v1 DOUBLE PRECISION, s1 SMALLINT, v2 DOUBLE "
+    "PRECISION, s2 SMALLINT, v3 DOUBLE PRECISION, s3 SMALLINT, v4 DOUBLE PRECISION, s4 "
+    "SMALLINT, PRIMARY KEY (download_id, sample_index))",
+    "CREATE INDEX samples_by_time ON samples(instrument_id, t, download_id DESC)"};
+
+// Rows of 16 columns into a fresh database laid out by `layout`, in one transaction, with
+// the index's pragmas, by bare sqlite3 calls. Nullopt when SQLite fails.
+template <std::size_t N>
+std::optional<Took> BareSqlite(const QString& path, std::uint32_t rows,
+                               const char* const (&layout)[N]) {
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open(path.toLocal8Bit().constData(), &raw);
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
     if (opened != SQLITE_OK)
-        return -1;
+        return std::nullopt;
     auto exec = [&](const char* sql) {
         return sqlite3_exec(raw, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     };
-    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") ||
-        !exec("CREATE TABLE samples (download_id BIGINT NOT NULL, instrument_id BIGINT NOT "
-              "NULL, sample_index BIGINT NOT NULL, t BIGINT NOT NULL, segment INTEGER NOT NULL, "
-              "number BIGINT NOT NULL, v0 DOUBLE PRECISION, s0 SMALLINT, v1 DOUBLE PRECISION, "
-              "s1 SMALLINT, v2 DOUBLE PRECISION, s2 SMALLINT, v3 DOUBLE PRECISION, s3 "
-              "SMALLINT, v4 DOUBLE PRECISION, s4 SMALLINT, PRIMARY KEY (download_id, "
-              "sample_index))") ||
-        (timeIndex && !exec("CREATE INDEX samples_by_time ON samples(instrument_id, t, "
-                            "download_id DESC)")))
-        return -1;
-    const auto t0 = Clock::now();
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL"))
+        return std::nullopt;
+    for (const char* statement : layout)
+        if (!exec(statement))
+            return std::nullopt;
+    const Stopwatch watch;
     sqlite3_stmt* insert = nullptr;
     if (!exec("BEGIN") ||
         sqlite3_prepare_v2(raw, "INSERT INTO samples VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1,
                            &insert, nullptr) != SQLITE_OK)
-        return -1;
+        return std::nullopt;
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(insert, sqlite3_finalize);
     for (std::uint32_t i = 0; i < rows; ++i) {
         sqlite3_bind_int64(insert, 1, 1);
@@ -70,12 +100,20 @@ double BareSqlite(const QString& path, std::uint32_t rows, bool timeIndex) {
         sqlite3_bind_null(insert, 15);
         sqlite3_bind_null(insert, 16);
         if (sqlite3_step(insert) != SQLITE_DONE)
-            return -1;
+            return std::nullopt;
         sqlite3_reset(insert);
     }
     if (!exec("COMMIT"))
-        return -1;
-    return Seconds(t0);
+        return std::nullopt;
+    return watch.Lap();
+}
+
+void Line(const char* what, Took t) {
+    std::printf("%-34s %7.2f s  (processor %6.2f s)\n", what, t.wall, t.cpu);
+}
+
+void Ratio(const char* what, Took a, Took b) {
+    std::printf("%-34s %7.2fx  (processor %6.2fx)\n", what, a.wall / b.wall, a.cpu / b.cpu);
 }
 
 } // namespace
@@ -88,36 +126,36 @@ int main(int argc, char** argv) {
     CDataloggerDoc doc =
         testing::MakeDoc(QStringLiteral("W4_00001"), 4, {{samples, 1, {2015, 3, 12, 14, 5, 33}}});
 
-    auto t0 = Clock::now();
+    Stopwatch watch;
     const FileResult saved = SaveDataFile(doc, folder + QStringLiteral("/bench.AsmData"));
-    const double save = Seconds(t0);
+    const Took save = watch.Lap();
     if (!saved.ok) {
         std::fprintf(stderr, "save failed: %s\n", qPrintable(saved.message));
         return 1;
     }
 
-    t0 = Clock::now();
+    watch = {};
     const FileResult both = SaveDataset(doc, folder + QStringLiteral("/bench"));
-    const double saveBoth = Seconds(t0);
+    const Took saveBoth = watch.Lap();
     if (!both.ok) {
         std::fprintf(stderr, "save failed: %s\n", qPrintable(both.message));
         return 1;
     }
 
     // The rows alone, as the index computes them, without a database.
-    t0 = Clock::now();
+    watch = {};
     std::uint64_t computed = 0;
     archive::ForEachSampleRow(doc, [&](const archive::SampleRow& r) {
         computed += r.index;
         return true;
     });
-    const double rowsOnly = Seconds(t0);
+    const Took rowsOnly = watch.Lap();
 
-    const double floorKey =
-        BareSqlite(folder + QStringLiteral("/floor-key.sqlite"), samples, false);
-    const double floorIndexed =
-        BareSqlite(folder + QStringLiteral("/floor-indexed.sqlite"), samples, true);
-    if (floorKey < 0 || floorIndexed < 0) {
+    const auto floor =
+        BareSqlite(folder + QStringLiteral("/floor-clustered.sqlite"), samples, kClusteredLayout);
+    const auto floorBefore =
+        BareSqlite(folder + QStringLiteral("/floor-indexed.sqlite"), samples, kKeyAndIndexLayout);
+    if (!floor || !floorBefore) {
         std::fprintf(stderr, "the bare SQLite floor failed\n");
         return 1;
     }
@@ -127,11 +165,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(index.Error()));
         return 1;
     }
-    t0 = Clock::now();
+    watch = {};
     const bool added = index.Add({QStringLiteral("W4_00001"), 0, QStringLiteral("bench.AsmData"),
                                   QStringLiteral("bench"), archive::ContentHash(doc)},
                                  doc);
-    const double archived = Seconds(t0);
+    const Took archived = watch.Lap();
     if (!added) {
         std::fprintf(stderr, "%s\n", qPrintable(index.Error()));
         return 1;
@@ -141,33 +179,31 @@ int main(int argc, char** argv) {
     // The history: resident memory after the first chunk and at the end.
     long long afterFirst = -1;
     std::uint64_t rows = 0;
-    t0 = Clock::now();
+    watch = {};
     index.History(QStringLiteral("W4_00001"), std::nullopt, std::nullopt,
                   [&](const archive::SampleRow&) {
                       if (++rows == archive::ArchiveIndex::kHistoryChunk)
                           afterFirst = ProcessMemory("VmRSS");
                       return true;
                   });
-    const double history = Seconds(t0);
+    const Took history = watch.Lap();
     const long long atEnd = ProcessMemory("VmRSS");
 
-    std::printf("samples            %u x 4\n", samples);
-    std::printf("save data file     %.2f s\n", save);
-    std::printf("save (data file and text export, as the watch does) %.2f s\n", saveBoth);
-    std::printf("archive to SQLite  %.2f s  (%.2fx the data file's save, %.2fx the watch's "
-                "save; goal <= 3x)\n",
-                archived, archived / save, archived / saveBoth);
-    std::printf("rows computed      %.2f s (checksum %llu)\n", rowsOnly,
+    std::printf("samples %u x 4 (checksum of the rows %llu)\n", samples,
                 static_cast<unsigned long long>(computed));
-    std::printf("bare SQLite floor  %.2f s with the key, %.2f s with the key and the time "
-                "index\n",
-                floorKey, floorIndexed);
-    std::printf("archive / floor    %.2fx the keyed floor, %.2fx the indexed floor\n",
-                archived / floorKey, archived / floorIndexed);
-    std::printf("floor / save       %.2fx (keyed), %.2fx (indexed)\n", floorKey / save,
-                floorIndexed / save);
-    std::printf("history            %.2f s, %llu rows, %.0f rows/s\n", history,
-                static_cast<unsigned long long>(rows), static_cast<double>(rows) / history);
+    Line("save data file", save);
+    Line("save data file and text export", saveBoth);
+    Line("rows computed, no database", rowsOnly);
+    Line("bare SQLite, same key", *floor);
+    Line("bare SQLite, earlier key and index", *floorBefore);
+    Line("archive to SQLite", archived);
+    Ratio("archive / save (goal <= 3x)", archived, save);
+    Ratio("archive / save with text export", archived, saveBoth);
+    Ratio("archive / bare SQLite floor", archived, *floor);
+    Ratio("bare SQLite floor / save", *floor, save);
+    Ratio("earlier layout's floor / floor", *floorBefore, *floor);
+    std::printf("history            %.2f s, %llu rows, %.0f rows/s\n", history.wall,
+                static_cast<unsigned long long>(rows), static_cast<double>(rows) / history.wall);
     std::printf("resident memory    %.1f MB after the first chunk, %.1f MB at the end "
                 "(growth %.1f MB)\n",
                 static_cast<double>(afterFirst) / 1e6, static_cast<double>(atEnd) / 1e6,
