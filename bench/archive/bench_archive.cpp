@@ -13,13 +13,16 @@
 #include "savecommand.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
 
 using namespace qdl;
 using Clock = std::chrono::steady_clock;
@@ -62,10 +65,19 @@ constexpr const char* kKeyAndIndexLayout[] = {
     "CREATE INDEX samples_by_time ON samples(instrument_id, t, download_id DESC)"};
 
 // Rows of 16 columns into a fresh database laid out by `layout`, in one transaction, with
-// the index's pragmas, by bare sqlite3 calls. Nullopt when SQLite fails.
+// the index's pragmas, by bare sqlite3 calls, `perInsert` rows to a statement. The database
+// is removed afterwards, so its pages do not weigh on the steps after it. Nullopt when
+// SQLite fails.
 template <std::size_t N>
-std::optional<Took> BareSqlite(const QString& path, std::uint32_t rows,
+std::optional<Took> BareSqlite(const QString& path, std::uint32_t rows, int perInsert,
                                const char* const (&layout)[N]) {
+    struct Remove {
+        QString path;
+        ~Remove() {
+            for (const char* suffix : {"", "-wal", "-shm"})
+                QFile::remove(path + QLatin1StringView(suffix));
+        }
+    } const remove{path};
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open(path.toLocal8Bit().constData(), &raw);
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
@@ -79,26 +91,42 @@ std::optional<Took> BareSqlite(const QString& path, std::uint32_t rows,
     for (const char* statement : layout)
         if (!exec(statement))
             return std::nullopt;
+    auto prepare = [&](std::uint32_t count) {
+        std::string text = "INSERT INTO samples VALUES ";
+        for (std::uint32_t r = 0; r < count; ++r)
+            text += r ? ",(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(raw, text.c_str(), -1, &insert, nullptr);
+        return std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>(insert, sqlite3_finalize);
+    };
     const Stopwatch watch;
-    sqlite3_stmt* insert = nullptr;
-    if (!exec("BEGIN") ||
-        sqlite3_prepare_v2(raw, "INSERT INTO samples VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1,
-                           &insert, nullptr) != SQLITE_OK)
+    if (!exec("BEGIN"))
         return std::nullopt;
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(insert, sqlite3_finalize);
-    for (std::uint32_t i = 0; i < rows; ++i) {
-        sqlite3_bind_int64(insert, 1, 1);
-        sqlite3_bind_int64(insert, 2, 1);
-        sqlite3_bind_int64(insert, 3, i);
-        sqlite3_bind_int64(insert, 4, 1426165533 + std::int64_t{i});
-        sqlite3_bind_int64(insert, 5, 1);
-        sqlite3_bind_int64(insert, 6, std::int64_t{i} + 1);
-        for (int c = 0; c < 4; ++c) {
-            sqlite3_bind_double(insert, 7 + 2 * c, 20.5 + c + (i % 100) * 0.1);
-            sqlite3_bind_int(insert, 8 + 2 * c, 0);
+    const auto full = prepare(static_cast<std::uint32_t>(perInsert));
+    for (std::uint32_t i = 0; i < rows;) {
+        const std::uint32_t count = std::min(rows - i, static_cast<std::uint32_t>(perInsert));
+        const auto rest =
+            count == static_cast<std::uint32_t>(perInsert)
+                ? std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>(nullptr, sqlite3_finalize)
+                : prepare(count);
+        sqlite3_stmt* insert = rest ? rest.get() : full.get();
+        if (!insert)
+            return std::nullopt;
+        for (std::uint32_t k = 0; k < count; ++k, ++i) {
+            const int base = static_cast<int>(k) * 16;
+            sqlite3_bind_int64(insert, base + 1, 1);
+            sqlite3_bind_int64(insert, base + 2, 1);
+            sqlite3_bind_int64(insert, base + 3, i);
+            sqlite3_bind_int64(insert, base + 4, 1426165533 + std::int64_t{i});
+            sqlite3_bind_int64(insert, base + 5, 1);
+            sqlite3_bind_int64(insert, base + 6, std::int64_t{i} + 1);
+            for (int c = 0; c < 4; ++c) {
+                sqlite3_bind_double(insert, base + 7 + 2 * c, 20.5 + c + (i % 100) * 0.1);
+                sqlite3_bind_int(insert, base + 8 + 2 * c, 0);
+            }
+            sqlite3_bind_null(insert, base + 15);
+            sqlite3_bind_null(insert, base + 16);
         }
-        sqlite3_bind_null(insert, 15);
-        sqlite3_bind_null(insert, 16);
         if (sqlite3_step(insert) != SQLITE_DONE)
             return std::nullopt;
         sqlite3_reset(insert);
@@ -151,11 +179,14 @@ int main(int argc, char** argv) {
     });
     const Took rowsOnly = watch.Lap();
 
+    // The index writes 64 rows to a statement; one row to a statement for comparison.
     const auto floor =
-        BareSqlite(folder + QStringLiteral("/floor-clustered.sqlite"), samples, kClusteredLayout);
+        BareSqlite(folder + QStringLiteral("/floor.sqlite"), samples, 64, kClusteredLayout);
+    const auto floorSingle =
+        BareSqlite(folder + QStringLiteral("/floor.sqlite"), samples, 1, kClusteredLayout);
     const auto floorBefore =
-        BareSqlite(folder + QStringLiteral("/floor-indexed.sqlite"), samples, kKeyAndIndexLayout);
-    if (!floor || !floorBefore) {
+        BareSqlite(folder + QStringLiteral("/floor.sqlite"), samples, 64, kKeyAndIndexLayout);
+    if (!floor || !floorSingle || !floorBefore) {
         std::fprintf(stderr, "the bare SQLite floor failed\n");
         return 1;
     }
@@ -195,6 +226,7 @@ int main(int argc, char** argv) {
     Line("save data file and text export", saveBoth);
     Line("rows computed, no database", rowsOnly);
     Line("bare SQLite, same key", *floor);
+    Line("bare SQLite, same key, 1 row/insert", *floorSingle);
     Line("bare SQLite, earlier key and index", *floorBefore);
     Line("archive to SQLite", archived);
     Ratio("archive / save (goal <= 3x)", archived, save);
@@ -202,6 +234,7 @@ int main(int argc, char** argv) {
     Ratio("archive / bare SQLite floor", archived, *floor);
     Ratio("bare SQLite floor / save", *floor, save);
     Ratio("earlier layout's floor / floor", *floorBefore, *floor);
+    Ratio("1 row/insert floor / floor", *floorSingle, *floor);
     std::printf("history            %.2f s, %llu rows, %.0f rows/s\n", history.wall,
                 static_cast<unsigned long long>(rows), static_cast<double>(rows) / history.wall);
     std::printf("resident memory    %.1f MB after the first chunk, %.1f MB at the end "
