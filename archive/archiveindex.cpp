@@ -1,6 +1,7 @@
 #include "archiveindex.h"
 
 #include "archiveschema.h"
+#include "samplerows.h"
 #include "sqlitesamples.h"
 
 #include <QAtomicInt>
@@ -150,13 +151,7 @@ bool ArchiveIndex::Add(const NewDownload& download, const CDataloggerDoc& doc) {
         return fail(q);
     const qint64 instrumentId = q.value(0).toLongLong();
 
-    std::optional<std::int64_t> first, last;
-    ForEachSampleRow(doc, [&](const SampleRow& r) {
-        if (!first)
-            first = r.utc;
-        last = r.utc;
-        return true;
-    });
+    const auto span = UtcSpan(doc);
     const int channels = std::min(doc.ChannelCount(), kRecordChannels);
     q.prepare(QStringLiteral(
         "INSERT INTO downloads (instrument_id, downloaded, file, station, sha256, samples, "
@@ -167,8 +162,8 @@ bool ArchiveIndex::Add(const NewDownload& download, const CDataloggerDoc& doc) {
     q.addBindValue(download.station);
     q.addBindValue(download.sha256);
     q.addBindValue(qint64(doc.SampleCount()));
-    q.addBindValue(first ? QVariant(qint64{*first}) : QVariant(QMetaType::fromType<qint64>()));
-    q.addBindValue(last ? QVariant(qint64{*last}) : QVariant(QMetaType::fromType<qint64>()));
+    q.addBindValue(span ? QVariant(qint64{span->first}) : QVariant(QMetaType::fromType<qint64>()));
+    q.addBindValue(span ? QVariant(qint64{span->second}) : QVariant(QMetaType::fromType<qint64>()));
     q.addBindValue(channels);
     if (!q.exec() || !q.next())
         return fail(q);

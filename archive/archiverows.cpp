@@ -1,11 +1,8 @@
 #include "archiverows.h"
 
-#include "sampleclock.h"
-#include "valuetext.h"
+#include "samplerows.h"
 
 #include <QCryptographicHash>
-#include <cmath>
-#include <limits>
 #include <vector>
 
 namespace qdl::archive {
@@ -54,42 +51,11 @@ std::int64_t UtcSeconds(const DateTime& local, long utcOffset) {
 }
 
 bool ForEachSampleRow(const CDataloggerDoc& doc, const std::function<bool(const SampleRow&)>& row) {
-    const int channels = std::min(doc.ChannelCount(), kRecordChannels);
-    std::vector<ValueText> texts;
-    for (int c = 0; c < channels; ++c)
-        texts.emplace_back(doc, c);
+    SampleRows rows(doc);
     SampleRow r;
-    const auto segments = static_cast<std::uint32_t>(doc.m_segSampleCount.size());
-    for (std::uint32_t s = 0; s < segments; ++s) {
-        SampleClock clock(doc, s);
-        std::uint64_t g = doc.SegmentFirst(s);
-        r.segment = s + 1;
-        for (std::uint32_t n = 0; n < doc.m_segSampleCount[s]; ++n, ++g) {
-            long offset = 0;
-            const DateTime local = clock.At(n, &offset);
-            r.utc = UtcSeconds(local, offset);
-            r.index = g;
-            r.number = std::uint64_t{n} + 1;
-            for (int c = 0; c < channels; ++c) {
-                const float raw = doc.Value(g, c);
-                const std::optional<double> v = texts[static_cast<std::size_t>(c)].Number(raw);
-                if (!v || !std::isfinite(*v)) {
-                    r.value[c].reset();
-                    r.state[c] = texts[static_cast<std::size_t>(c)].IsOverload(raw)
-                                     ? SampleState::Overload
-                                     : SampleState::Invalid;
-                } else {
-                    // Stored as the single-precision value the exports show.
-                    r.value[c] = std::fabs(*v) <= std::numeric_limits<float>::max()
-                                     ? static_cast<double>(static_cast<float>(*v))
-                                     : *v;
-                    r.state[c] = SampleState::Valid;
-                }
-            }
-            if (!row(r))
-                return false;
-        }
-    }
+    while (rows.Next(r))
+        if (!row(r))
+            return false;
     return true;
 }
 

@@ -13,9 +13,24 @@ bool IsPostgres(const QSqlDatabase& db) {
     return db.driverName() == u"QPSQL";
 }
 
-// The statements of each version; %ID% is the driver's auto-numbered key.
-const std::vector<QStringList>& Migrations() {
-    static const std::vector<QStringList> migrations = {
+// The samples clustered by the history's order (a logger, its times, the latest download
+// first): one b-tree to fill per row instead of a table, its key and the time index, and
+// the history read straight from it. Its key holds (download_id, sample_index), unique per
+// download, so it is unique too.
+const char* const kClusteredSamples =
+    "CREATE TABLE samples_clustered (download_id BIGINT NOT NULL REFERENCES downloads(id), "
+    "instrument_id BIGINT NOT NULL, sample_index BIGINT NOT NULL, t BIGINT NOT NULL, segment "
+    "INTEGER NOT NULL, number BIGINT NOT NULL, v0 DOUBLE PRECISION, s0 SMALLINT, v1 DOUBLE "
+    "PRECISION, s1 SMALLINT, v2 DOUBLE PRECISION, s2 SMALLINT, v3 DOUBLE PRECISION, s3 "
+    "SMALLINT, v4 DOUBLE PRECISION, s4 SMALLINT, PRIMARY KEY (instrument_id, t, download_id "
+    "DESC, sample_index)) WITHOUT ROWID";
+const char* const kSampleColumns = "download_id, instrument_id, sample_index, t, segment, "
+                                   "number, v0, s0, v1, s1, v2, s2, v3, s3, v4, s4";
+
+// The statements of each version; %ID% is the driver's auto-numbered key. A version may
+// differ between the two databases, but both count every version.
+const std::vector<QStringList>& Migrations(bool postgres) {
+    static const std::vector<QStringList> shared = {
         // 1: the first schema.
         {QStringLiteral("CREATE TABLE instruments (id %ID%, name TEXT NOT NULL UNIQUE, "
                         "model TEXT NOT NULL, serial TEXT NOT NULL)"),
@@ -41,7 +56,21 @@ const std::vector<QStringList>& Migrations() {
         // indexes the folders of several PCs).
         {QStringLiteral("ALTER TABLE downloads ADD COLUMN station TEXT NOT NULL DEFAULT ''")},
     };
-    return migrations;
+    auto withThird = [](QStringList third) {
+        std::vector<QStringList> all = shared;
+        all.push_back(std::move(third));
+        return all;
+    };
+    // 3: SQLite keeps the samples in the history's order (above). A PostgreSQL table has no
+    // such layout; its table and indexes stay.
+    static const std::vector<QStringList> sqlite =
+        withThird({QLatin1StringView(kClusteredSamples),
+                   QStringLiteral("INSERT INTO samples_clustered (%1) SELECT %1 FROM samples")
+                       .arg(QLatin1StringView(kSampleColumns)),
+                   QStringLiteral("DROP TABLE samples"),
+                   QStringLiteral("ALTER TABLE samples_clustered RENAME TO samples")});
+    static const std::vector<QStringList> server = withThird({});
+    return postgres ? server : sqlite;
 }
 
 QString Run(QSqlDatabase& db, const QString& statement) {
@@ -54,7 +83,7 @@ QString Run(QSqlDatabase& db, const QString& statement) {
 } // namespace
 
 int CurrentSchemaVersion() {
-    return static_cast<int>(Migrations().size());
+    return static_cast<int>(Migrations(false).size());
 }
 
 int SchemaVersionOf(QSqlDatabase& db) {
@@ -103,7 +132,7 @@ QString MigrateSchemaTo(QSqlDatabase& db, int target) {
     const QString id = IsPostgres(db) ? QStringLiteral("BIGSERIAL PRIMARY KEY")
                                       : QStringLiteral("INTEGER PRIMARY KEY");
     for (; version < target; ++version)
-        for (QString statement : Migrations()[static_cast<std::size_t>(version)])
+        for (QString statement : Migrations(IsPostgres(db))[static_cast<std::size_t>(version)])
             if (QString e = Run(db, statement.replace(QStringLiteral("%ID%"), id)); !e.isEmpty())
                 return fail(e);
     QSqlQuery q(db);

@@ -6,6 +6,7 @@
 #include "archiverows.h"
 #include "archiveschema.h"
 #include "sampledoc.h"
+#include "samplerows.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -190,6 +191,85 @@ TEST_P(ArchiveIndexTest, ADatabaseOfTheFirstVersionIsMigratedWithItsDownloads) {
     EXPECT_FALSE(list->front().first);
 }
 
+TEST_P(ArchiveIndexTest, ADatabaseOfTheSecondVersionKeepsItsSamplesAndTheirHistory) {
+    // Two overlapping downloads written under the second version's layout, one value
+    // missing and one overload among them.
+    {
+        QSqlDatabase db = RawConnection(m_target, QStringLiteral("v2"));
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        ASSERT_EQ(archive::MigrateSchemaTo(db, 2), QString());
+        QSqlQuery q(db);
+        for (const char* statement :
+             {"INSERT INTO instruments (name, model, serial) VALUES ('W4_00001', 'W4', "
+              "'00001')",
+              "INSERT INTO downloads (instrument_id, downloaded, file, station, sha256, "
+              "samples, first_time, last_time, channel_count) SELECT id, 1600000000, 'a', "
+              "'s', 'aa', 3, 100, 120, 2 FROM instruments",
+              "INSERT INTO downloads (instrument_id, downloaded, file, station, sha256, "
+              "samples, first_time, last_time, channel_count) SELECT id, 1600000100, 'b', "
+              "'s', 'bb', 3, 110, 130, 2 FROM instruments",
+              "INSERT INTO samples (download_id, instrument_id, sample_index, t, segment, "
+              "number, v0, s0, v1, s1, v2, s2, v3, s3, v4, s4) SELECT d.id, d.instrument_id, "
+              "x.i, x.t, 1, x.i + 1, x.v, 0, x.w, x.s, NULL, NULL, NULL, NULL, NULL, NULL "
+              "FROM downloads d, (SELECT 0 AS i, 100 AS t, 1.5 AS v, NULL AS w, 2 AS s "
+              "UNION ALL SELECT 1, 110, 2.5, 7.0, 0 UNION ALL SELECT 2, 120, 3.5, NULL, 1) x "
+              "WHERE d.file = 'a'",
+              "INSERT INTO samples (download_id, instrument_id, sample_index, t, segment, "
+              "number, v0, s0, v1, s1, v2, s2, v3, s3, v4, s4) SELECT d.id, d.instrument_id, "
+              "x.i, x.t, 2, x.i + 1, x.v, 0, 8.0, 0, NULL, NULL, NULL, NULL, NULL, NULL FROM "
+              "downloads d, (SELECT 0 AS i, 110 AS t, 20.5 AS v UNION ALL SELECT 1, 120, "
+              "30.5 UNION ALL SELECT 2, 130, 40.5) x WHERE d.file = 'b'"})
+            ASSERT_TRUE(q.exec(QLatin1StringView(statement)))
+                << statement << ": " << q.lastError().text().toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("v2"));
+
+    ArchiveIndex index(m_target);
+    ASSERT_TRUE(index.Open()) << index.Error().toStdString();
+    EXPECT_EQ(archive::SchemaVersionOf(index.Database()), archive::CurrentSchemaVersion());
+    QSqlQuery q(index.Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM samples")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 6);
+
+    struct Expected {
+        std::int64_t utc;
+        std::uint64_t index;
+        std::uint32_t segment;
+        std::optional<double> v0, v1;
+        archive::SampleState s1;
+    };
+    using archive::SampleState;
+    const Expected expected[] = {{100, 0, 1, 1.5, std::nullopt, SampleState::Invalid},
+                                 {110, 0, 2, 20.5, 8.0, SampleState::Valid},
+                                 {120, 1, 2, 30.5, 8.0, SampleState::Valid},
+                                 {130, 2, 2, 40.5, 8.0, SampleState::Valid}};
+    for (int chunk : {2, 3, 1000}) {
+        const std::vector<SampleRow> rows = History(index, {}, {}, chunk);
+        ASSERT_EQ(rows.size(), std::size(expected)) << chunk;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].utc, expected[i].utc) << i;
+            EXPECT_EQ(rows[i].index, expected[i].index) << i;
+            EXPECT_EQ(rows[i].number, expected[i].index + 1) << i;
+            EXPECT_EQ(rows[i].segment, expected[i].segment) << i;
+            EXPECT_EQ(rows[i].value[0], expected[i].v0) << i;
+            EXPECT_EQ(rows[i].value[1], expected[i].v1) << i;
+            EXPECT_EQ(rows[i].state[1], expected[i].s1) << i;
+            EXPECT_FALSE(rows[i].value[2]) << i;
+        }
+    }
+    // The overload of the first download stays in its row, though the second one's stands.
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT s1 FROM samples WHERE t = 120 ORDER BY "
+                                      "download_id")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+
+    // A new download goes in after the migration, and its samples are the history's.
+    const CDataloggerDoc doc = Recording(5, {2015, 3, 12, 14, 5, 33});
+    ASSERT_TRUE(index.Add(Entry(doc, QStringLiteral("c")), doc)) << index.Error().toStdString();
+    EXPECT_EQ(History(index).size(), std::size(expected) + 5);
+}
+
 TEST_P(ArchiveIndexTest, ADatabaseOfANewerVersionIsRefusedUntouched) {
     {
         ArchiveIndex index(m_target);
@@ -235,6 +315,31 @@ TEST(ArchiveRows, SampleTimesAreUtcInstantsAcrossTheDaylightSavingChange) {
     EXPECT_EQ(times[0], 1427587200); // 2015-03-29T00:00:00Z
     EXPECT_EQ(times[1] - times[0], 1800);
     EXPECT_EQ(times[2] - times[1], 1800);
+}
+
+TEST(ArchiveRows, TheSpanIsTheFirstAndLastRowsTimes) {
+    // Empty segments at either end and between, the last one across the change back to
+    // winter time (Berlin, 2015-10-25 03:00 -> 02:00).
+    const CDataloggerDoc doc = MakeDoc(QStringLiteral("W4_00001"), 1,
+                                       {{0, 10, {2015, 3, 1, 0, 0, 0}},
+                                        {4, 7, {2015, 3, 29, 1, 59, 50}},
+                                        {0, 10, {2015, 6, 1, 0, 0, 0}},
+                                        {5, 1800, {2015, 10, 25, 1, 0, 0}},
+                                        {0, 10, {2015, 12, 1, 0, 0, 0}}});
+    std::vector<std::int64_t> times;
+    archive::ForEachSampleRow(doc, [&](const SampleRow& r) {
+        times.push_back(r.utc);
+        return true;
+    });
+    ASSERT_EQ(times.size(), 9u);
+    const auto span = archive::UtcSpan(doc);
+    ASSERT_TRUE(span);
+    EXPECT_EQ(span->first, times.front());
+    EXPECT_EQ(span->second, times.back());
+    EXPECT_EQ(span->second, 1445727600 + 4 * 1800); // from 2015-10-24T23:00:00Z
+
+    EXPECT_FALSE(
+        archive::UtcSpan(MakeDoc(QStringLiteral("W4_00001"), 1, {{0, 10, {2015, 3, 1, 0, 0, 0}}})));
 }
 
 TEST(DatabaseUrl, ParsesServerUrlsAndNeverShowsThePassword) {

@@ -1,0 +1,73 @@
+#include "samplerows.h"
+
+#include <cmath>
+#include <limits>
+
+namespace qdl::archive {
+
+SampleRows::SampleRows(const CDataloggerDoc& doc)
+    : m_doc(doc), m_channels(std::min(doc.ChannelCount(), kRecordChannels)) {
+    m_texts.reserve(static_cast<std::size_t>(m_channels));
+    for (int c = 0; c < m_channels; ++c)
+        m_texts.emplace_back(doc, c);
+}
+
+bool SampleRows::Next(SampleRow& r) {
+    const auto segments = static_cast<std::uint32_t>(m_doc.m_segSampleCount.size());
+    while (m_segment < segments && m_n >= m_doc.m_segSampleCount[m_segment]) {
+        ++m_segment;
+        m_n = 0;
+        m_clock.reset();
+    }
+    if (m_segment >= segments)
+        return false;
+    if (!m_clock) {
+        m_clock.emplace(m_doc, m_segment);
+        m_g = m_doc.SegmentFirst(m_segment);
+    }
+    long offset = 0;
+    const DateTime local = m_clock->At(m_n, &offset);
+    r.utc = UtcSeconds(local, offset);
+    r.index = m_g;
+    r.segment = m_segment + 1;
+    r.number = std::uint64_t{m_n} + 1;
+    for (int c = 0; c < m_channels; ++c) {
+        const ValueText& text = m_texts[static_cast<std::size_t>(c)];
+        const float raw = m_doc.Value(m_g, c);
+        const std::optional<double> v = text.Number(raw);
+        if (!v || !std::isfinite(*v)) {
+            r.value[c].reset();
+            r.state[c] = text.IsOverload(raw) ? SampleState::Overload : SampleState::Invalid;
+        } else {
+            // Stored as the single-precision value the exports show.
+            r.value[c] = std::fabs(*v) <= std::numeric_limits<float>::max()
+                             ? static_cast<double>(static_cast<float>(*v))
+                             : *v;
+            r.state[c] = SampleState::Valid;
+        }
+    }
+    ++m_n;
+    ++m_g;
+    return true;
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> UtcSpan(const CDataloggerDoc& doc) {
+    const auto& counts = doc.m_segSampleCount;
+    auto at = [&doc](std::size_t segment, std::uint32_t n) {
+        SampleClock clock(doc, static_cast<std::uint32_t>(segment));
+        long offset = 0;
+        const DateTime local = clock.At(n, &offset);
+        return UtcSeconds(local, offset);
+    };
+    std::size_t first = 0;
+    while (first < counts.size() && counts[first] == 0)
+        ++first;
+    if (first == counts.size())
+        return std::nullopt;
+    std::size_t last = counts.size() - 1;
+    while (counts[last] == 0)
+        --last;
+    return std::pair(at(first, 0), at(last, counts[last] - 1));
+}
+
+} // namespace qdl::archive
