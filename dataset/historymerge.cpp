@@ -119,6 +119,7 @@ HistoryMerger::Added HistoryMerger::Add(const CDataloggerDoc& download) {
             piece.utc = SpanEnd(utc, interval, from + 1);
             piece.interval = interval;
             piece.count = end - from;
+            piece.download = m_downloads;
             piece.start = clock.At(from);
             const auto begin =
                 download.m_values.begin() + static_cast<std::ptrdiff_t>((first + from) * stride);
@@ -137,6 +138,7 @@ HistoryMerger::Added HistoryMerger::Add(const CDataloggerDoc& download) {
         m_hasNewest = true;
     }
     m_samples += kept;
+    ++m_downloads;
     for (Piece& piece : pieces)
         m_pieces.push_back(std::move(piece));
     // After all its segments: one download's segments never cut one another.
@@ -150,6 +152,25 @@ CDataloggerDoc HistoryMerger::Take() {
     CDataloggerDoc doc = std::move(m_newest);
     std::stable_sort(m_pieces.begin(), m_pieces.end(),
                      [](const Piece& a, const Piece& b) { return a.utc < b.utc; });
+    // Join a piece to the one before when it continues it and the two come from different
+    // downloads; the segments of one download stay as the logger recorded them.
+    std::vector<Piece> joined;
+    for (Piece& piece : m_pieces) {
+        if (!joined.empty()) {
+            Piece& last = joined.back();
+            if (last.download != piece.download && last.interval == piece.interval &&
+                piece.interval != 0 &&
+                piece.utc == SpanEnd(last.utc, last.interval, last.count + 1)) {
+                last.values.insert(last.values.end(), piece.values.begin(), piece.values.end());
+                last.count += piece.count;
+                // Its end is now that download's: its next segment is not joined to it.
+                last.download = piece.download;
+                continue;
+            }
+        }
+        joined.push_back(std::move(piece));
+    }
+    m_pieces = std::move(joined);
     LoggerHeader& h = doc.m_header;
     h.setSampleCount(static_cast<std::uint32_t>(m_samples));
     h.setSegmentCount(static_cast<std::uint32_t>(m_pieces.size()));

@@ -1,8 +1,10 @@
 // One logger's downloads merged into one dataset. Where downloads overlap in time the
 // later download's samples stand: each older segment keeps only the samples outside the
 // time spans of the later downloads' segments, trimmed at its ends or split where a later
-// one covers its middle, each piece still a segment of one constant interval. The header,
-// channels and graph settings are those of the newest download.
+// one covers its middle, each piece still a segment of one constant interval. A piece that
+// goes on exactly where another download's piece ends (same interval, the next sample
+// time) is joined to it, so a logger downloaded again and again reads as one run. The
+// header, channels and graph settings are those of the newest download.
 #pragma once
 
 #include "dataloggerdoc.h"
@@ -38,7 +40,8 @@ private:
         std::int64_t utc = 0; // the first sample's instant
         std::uint32_t interval = 0;
         std::uint32_t count = 0;
-        DateTime start; // local time
+        int download = 0; // 0 for the newest
+        DateTime start;   // local time
         std::vector<float> values;
     };
 
@@ -51,6 +54,7 @@ private:
     // added so far, in no order.
     std::vector<std::pair<std::int64_t, std::int64_t>> m_covered;
     std::uint64_t m_samples = 0;
+    int m_downloads = 0; // downloads added
 };
 
 } // namespace qdl

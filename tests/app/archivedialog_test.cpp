@@ -176,16 +176,16 @@ void ArchiveDialogTest::opensALoggersHistoryAsOneWindow() {
     QCOMPARE(rig.frame->ActiveFrame()->parentWidget()->windowTitle(),
              QStringLiteral("590B_00007 history"));
     const CDataloggerDoc& data = doc->Data();
-    // 12:00-12:09 of the older download, then 12:10-12:29 of the newer.
+    // 12:00-12:09 of the older download, then 12:10-12:29 of the newer, one run.
     QCOMPARE(data.SampleCount(), 30u);
-    QCOMPARE(data.SegmentCount(), 2u);
-    QCOMPARE(data.m_segSampleCount, (std::vector<std::uint32_t>{10, 20}));
-    QCOMPARE(data.m_segMinute[1], std::uint8_t{10});
+    QCOMPARE(data.SegmentCount(), 1u);
+    QCOMPARE(data.m_segSampleCount, (std::vector<std::uint32_t>{30}));
+    QCOMPARE(data.m_segMinute[0], std::uint8_t{0});
     QCOMPARE(data.Value(9, 0), 109.0f);  // 12:09, only the older has it
     QCOMPARE(data.Value(10, 0), 500.0f); // 12:10, both have it: the newer's stands
     QCOMPARE(data.Value(10, 1), 500.5f);
     QCOMPARE(data.Value(29, 0), 519.0f);
-    QCOMPARE(rig.frame->SegmentList()->count(), 2);
+    QCOMPARE(rig.frame->SegmentList()->count(), 1);
     QVERIFY(rig.frame->ActiveFrame()->View());
     // Its data is in the archive: closing it asks nothing.
     QVERIFY(!doc->NeedsSavePrompt());

@@ -79,14 +79,22 @@ TEST(HistoryMerge, LaterDownloadsStandWhereTheyOverlap) {
          {{{10, 60, At(60)}}, {{10, 60, At(0)}}},
          {Added::Whole, Added::Whole},
          {{At(0), 60, 10, 1000}, {At(60), 60, 10, 0}}},
-        {"newer covers the end",
+        {"newer covers the end: what is left continues into the newer, one segment",
          {{{10, 60, At(5)}}, {{10, 60, At(0)}}},
          {Added::Whole, Added::Partly},
-         {{At(0), 60, 5, 1000}, {At(5), 60, 10, 0}}},
+         {{At(0), 60, 15, 1000}}},
+        {"newer covers the end, out of step: two segments",
+         {{{10, 60, At(5, 20)}}, {{10, 60, At(0)}}},
+         {Added::Whole, Added::Partly},
+         {{At(0), 60, 6, 1000}, {At(5, 20), 60, 10, 0}}},
         {"newer covers the middle: the older is split",
+         {{{5, 60, At(5, 20)}}, {{20, 60, At(0)}}},
+         {Added::Whole, Added::Partly},
+         {{At(0), 60, 6, 1000}, {At(5, 20), 60, 5, 0}, {At(10), 60, 10, 1010}}},
+        {"newer covers the middle in step: one segment again",
          {{{5, 60, At(5)}}, {{20, 60, At(0)}}},
          {Added::Whole, Added::Partly},
-         {{At(0), 60, 5, 1000}, {At(5), 60, 5, 0}, {At(10), 60, 10, 1010}}},
+         {{At(0), 60, 20, 1000}}},
         {"newer covers all",
          {{{20, 60, At(0)}}, {{10, 60, At(1)}}},
          {Added::Whole, Added::Covered},
@@ -103,26 +111,39 @@ TEST(HistoryMerge, LaterDownloadsStandWhereTheyOverlap) {
          {{{10, 60, At(0)}}, {{20, 60, At(0, 30)}}},
          {Added::Whole, Added::Partly},
          {{At(0), 60, 10, 0}, {At(9, 30), 60, 11, 1009}}},
-        {"three downloads, each overlapping the next",
+        {"three downloads, each overlapping the next, in step",
          {{{10, 60, At(20)}}, {{20, 60, At(10)}}, {{30, 60, At(0)}}},
          {Added::Whole, Added::Partly, Added::Partly},
-         {{At(0), 60, 10, 2000}, {At(10), 60, 10, 1000}, {At(20), 60, 10, 0}}},
+         {{At(0), 60, 30, 2000}}},
+        {"three downloads, each overlapping the next, out of step",
+         {{{10, 60, At(20, 20)}}, {{20, 60, At(10, 10)}}, {{30, 60, At(0)}}},
+         {Added::Whole, Added::Partly, Added::Partly},
+         {{At(0), 60, 11, 2000}, {At(10, 10), 60, 11, 1000}, {At(20, 20), 60, 10, 0}}},
         {"the older fills the gap between the newer's segments",
-         {{{5, 60, At(5)}, {5, 60, At(20)}}, {{30, 60, At(0)}}},
+         {{{5, 60, At(5, 30)}, {5, 60, At(20, 30)}}, {{30, 60, At(0)}}},
          {Added::Whole, Added::Partly},
-         {{At(0), 60, 5, 1000},
-          {At(5), 60, 5, 0},
-          {At(10), 60, 10, 1010},
-          {At(20), 60, 5, 0},
+         {{At(0), 60, 6, 1000},
+          {At(5, 30), 60, 5, 0},
+          {At(10), 60, 11, 1010},
+          {At(20, 30), 60, 5, 0},
           {At(25), 60, 5, 1025}}},
+        {"the older bridges the newer's segments in step: one segment, yet the newer's "
+         "own contiguous segments stay apart",
+         {{{5, 60, At(5)}, {5, 60, At(10)}, {5, 60, At(20)}}, {{30, 60, At(0)}}},
+         {Added::Whole, Added::Partly},
+         {{At(0), 60, 10, 1000}, {At(10), 60, 20, 0}}},
         {"one download's own segments do not trim each other",
          {{{10, 60, At(0)}, {10, 60, At(5)}}},
          {Added::Whole},
          {{At(0), 60, 10, 0}, {At(5), 60, 10, 0}}},
         {"an older piece starting after the clocks went forward",
+         {{{2, 600, {2026, 3, 29, 1, 50, 0}}}, {{6, 600, {2026, 3, 29, 1, 55, 0}}}},
+         {Added::Whole, Added::Partly},
+         {{{2026, 3, 29, 1, 50, 0}, 600, 2, 0}, {{2026, 3, 29, 3, 5, 0}, 600, 5, 1001}}},
+        {"an older piece continuing across the change of the clocks joins",
          {{{2, 600, {2026, 3, 29, 1, 50, 0}}}, {{6, 600, {2026, 3, 29, 1, 50, 0}}}},
          {Added::Whole, Added::Partly},
-         {{{2026, 3, 29, 1, 50, 0}, 600, 2, 0}, {{2026, 3, 29, 3, 10, 0}, 600, 4, 1002}}},
+         {{{2026, 3, 29, 1, 50, 0}, 600, 6, 0}}},
     };
     for (const Case& c : cases) {
         HistoryMerger merger;
@@ -146,23 +167,24 @@ TEST(HistoryMerge, LaterDownloadsStandWhereTheyOverlap) {
 TEST(HistoryMerge, CutSegmentsGetTheirOwnStatistics) {
     HistoryMerger merger;
     merger.Add(Download(0, {{5, 60, At(5)}}));
-    merger.Add(Download(1, {{20, 60, At(0)}}));
+    merger.Add(Download(1, {{20, 60, At(0, 30)}}));
     const CDataloggerDoc merged = merger.Take();
     ASSERT_EQ(merged.SegmentCount(), 3u);
-    // Segment 2 holds the older samples 10..19 at global 10..19.
+    // Segment 2 holds the older samples 9..19 at global 10..20.
     const std::size_t at = CDataloggerDoc::StatIndex(2, 0);
     EXPECT_EQ(merged.m_segMax[at], 1019.0f);
-    EXPECT_EQ(merged.m_segMaxIndex[at], 19u);
-    EXPECT_EQ(merged.m_segMin[at], 1010.0f);
+    EXPECT_EQ(merged.m_segMaxIndex[at], 20u);
+    EXPECT_EQ(merged.m_segMin[at], 1009.0f);
     EXPECT_EQ(merged.m_segMinIndex[at], 10u);
-    EXPECT_FLOAT_EQ(merged.m_segAvg[at], 1014.5f);
+    EXPECT_FLOAT_EQ(merged.m_segAvg[at], 1014.0f);
     EXPECT_FLOAT_EQ(merged.m_segAvg[CDataloggerDoc::StatIndex(1, 1)], 2.5f);
     // Several segments: no dataset-wide figures, as for the segmented models.
     EXPECT_EQ(merged.m_maxValue[0], 0.0f);
     // The header's counts, and the first segment's interval and start.
-    EXPECT_EQ(merged.m_header.sampleCount(), 20u);
+    EXPECT_EQ(merged.m_header.sampleCount(), 21u);
     EXPECT_EQ(merged.m_header.segmentCount(), 3u);
     EXPECT_EQ(merged.m_header.startMinute(), 0);
+    EXPECT_EQ(merged.m_header.startSecond(), 30);
     EXPECT_EQ(merged.m_header.interval(), 60);
 }
 
@@ -181,8 +203,9 @@ TEST(HistoryMerge, ADownloadWithOtherChannelsIsLeftOutAndHidesNothing) {
         EXPECT_EQ(merger.Add(other), Added::LayoutDiffers);
     // The left-out downloads' spans cover nothing: this one keeps all but the newest's.
     EXPECT_EQ(merger.Add(Download(2, {{20, 60, At(0)}})), Added::Partly);
-    ExpectSegments(merger.Take(),
-                   {{At(0), 60, 10, 2000}, {At(10), 60, 5, 0}, {At(15), 60, 5, 2015}}, "layout");
+    const CDataloggerDoc merged = merger.Take();
+    ExpectSegments(merged, {{At(0), 60, 20, 2000}}, "layout");
+    EXPECT_EQ(merged.Value(10, 0), 0.0f); // 12:10, the newest's first sample
 }
 
 TEST(HistoryMerge, NothingAddedGivesNoSegment) {
@@ -195,9 +218,10 @@ TEST(HistoryMerge, NothingAddedGivesNoSegment) {
 // The data file holds any number of segments: the merged dataset saves and reopens as it is.
 TEST(HistoryMerge, SavesAndReopensIdentically) {
     HistoryMerger merger;
-    merger.Add(Download(0, {{5, 60, At(5)}, {5, 60, At(20)}}));
+    merger.Add(Download(0, {{5, 60, At(5, 30)}, {5, 60, At(20, 30)}}));
     merger.Add(Download(1, {{30, 60, At(0)}}));
     const CDataloggerDoc merged = merger.Take();
+    ASSERT_EQ(merged.SegmentCount(), 5u);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     ASSERT_TRUE(WriteDataFile(merged, out).ok);
