@@ -39,10 +39,13 @@ DataDocument* CMainFrame::OpenArchiveHistory(const QString& folder, const QStrin
         return nullptr;
     }
     if (history.doc.SegmentCount() == 0) {
-        const QString why =
-            history.downloads == 0
-                ? QStringLiteral("The archive holds no download of %1.").arg(instrument)
-                : QStringLiteral("No download of %1 could be read from the archive:\n%2")
+        QString why;
+        if (history.downloads == 0)
+            why = QStringLiteral("The archive holds no download of %1.").arg(instrument);
+        else if (history.skipped.isEmpty())
+            why = QStringLiteral("The archived downloads of %1 hold no samples.").arg(instrument);
+        else
+            why = QStringLiteral("No download of %1 could be read from the archive:\n%2")
                       .arg(instrument, SkipList(history.skipped));
         m_prompts->Message(why, MessageIcon::Warning);
         return nullptr;
@@ -57,12 +60,11 @@ DataDocument* CMainFrame::OpenArchiveHistory(const QString& folder, const QStrin
     doc->Graph().ResetForSegment(doc->Data());
     CreateFrame(*doc);
     if (!history.skipped.isEmpty())
+        // One pass over the pattern: names from the index and the disk are not patterns.
         m_prompts->Message(
             QStringLiteral("The history of %1 leaves out %2 of its %3 downloads:\n%4")
-                .arg(instrument)
-                .arg(history.skipped.size())
-                .arg(history.downloads)
-                .arg(SkipList(history.skipped)),
+                .arg(instrument, QString::number(history.skipped.size()),
+                     QString::number(history.downloads), SkipList(history.skipped)),
             MessageIcon::Warning);
     return doc;
 }
