@@ -35,14 +35,36 @@ ArchiveDialog::ArchiveDialog(const QString& folder, QWidget* parent)
     m_table->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_table);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Open)->setObjectName(QStringLiteral("openDownload"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    m_open = buttons->button(QDialogButtonBox::Open);
+    m_open->setObjectName(QStringLiteral("openDownload"));
+    m_history = buttons->addButton(QStringLiteral("Open &History"), QDialogButtonBox::ActionRole);
+    m_history->setObjectName(QStringLiteral("openHistory"));
+    m_history->setToolTip(
+        QStringLiteral("Open every archived download of the chosen logger as one window"));
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        m_choice = Choice::Download;
+        accept();
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_table, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
+    connect(m_history, &QPushButton::clicked, this, [this] {
+        m_choice = Choice::History;
+        accept();
+    });
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, [this] {
+        m_choice = Choice::Download;
+        accept();
+    });
     layout->addWidget(buttons);
     resize(640, 420);
     Fill();
-    buttons->button(QDialogButtonBox::Open)->setEnabled(m_table->rowCount() > 0);
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, &ArchiveDialog::UpdateButtons);
+    UpdateButtons();
+}
+
+void ArchiveDialog::UpdateButtons() {
+    const bool chosen = ChosenItem() != nullptr;
+    m_open->setEnabled(chosen);
+    m_history->setEnabled(chosen);
 }
 
 void ArchiveDialog::Fill() {
@@ -85,17 +107,33 @@ int ArchiveDialog::DownloadCount() const {
     return m_table->rowCount();
 }
 
+QTableWidgetItem* ArchiveDialog::ChosenItem() const {
+    // The selected row: the buttons are enabled by the selection, not the current cell.
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : m_table->item(rows.front().row(), 0);
+}
+
+QString ArchiveDialog::ChosenInstrument() const {
+    const QTableWidgetItem* item = ChosenItem();
+    return item ? item->text() : QString();
+}
+
 QString ArchiveDialog::ChosenFile() const {
-    const int row = m_table->currentRow();
-    if (row < 0 || !m_table->item(row, 0))
+    const QTableWidgetItem* item = ChosenItem();
+    if (!item)
         return {};
-    return m_table->item(row, 0)->data(Qt::UserRole).toString();
+    return item->data(Qt::UserRole).toString();
 }
 
 void OpenFromArchive(CMainFrame& frame) {
     ArchiveDialog dialog(archive::DefaultArchiveFolder(), &frame);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    if (dialog.Chosen() == ArchiveDialog::Choice::History) {
+        if (const QString instrument = dialog.ChosenInstrument(); !instrument.isEmpty())
+            frame.OpenArchiveHistory(dialog.Folder(), instrument);
+        return;
+    }
     if (const QString file = dialog.ChosenFile(); !file.isEmpty())
         frame.OpenDocumentFile(file);
 }

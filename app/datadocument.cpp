@@ -14,9 +14,16 @@ void DataDocument::SetPath(const QString& path) {
     emit titleChanged();
 }
 
+void DataDocument::SetName(const QString& name) {
+    m_name = name;
+    emit titleChanged();
+}
+
 QString DataDocument::Title() const {
     if (!m_path.isEmpty())
         return QFileInfo(m_path).fileName();
+    if (!m_name.isEmpty())
+        return m_name;
     return QStringLiteral("Datalogger%1").arg(m_untitledNumber);
 }
 

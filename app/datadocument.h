@@ -38,8 +38,11 @@ public:
     // empty for a download.
     const QString& Path() const { return m_path; }
     void SetPath(const QString& path);
-    // The file name, or "Datalogger" and a number for a document without a file.
+    // The file name; for a document without a file its name when it has one, otherwise
+    // "Datalogger" and a number.
     QString Title() const;
+    // The name a document without a file is shown by (a logger's history).
+    void SetName(const QString& name);
 
     // The windows showing the document, in the order they were opened.
     QList<CTabFrame*> Frames() const;
@@ -59,6 +62,7 @@ private:
     CDataloggerDoc m_data;
     GraphState m_graph;
     QString m_path;
+    QString m_name;
     int m_untitledNumber;
     QList<QPointer<CTabFrame>> m_frames;
     std::function<bool()> m_isTarget;

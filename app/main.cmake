@@ -7,6 +7,7 @@ add_library(qdl_app STATIC
     images.cpp
     mainframe.cpp
     mainframedocs.cpp
+    mainframehistory.cpp
     mainframeinstruments.cpp
     mainframereport.cpp
     progressdlg.cpp

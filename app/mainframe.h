@@ -55,6 +55,10 @@ public:
     // open, otherwise loads it into a new document with its window. nullptr when it did
     // not load (the reason has been shown).
     DataDocument* OpenDocumentFile(const QString& path);
+    // The instrument's history from the archive in folder: all its downloads merged into
+    // one document with its window. nullptr when nothing could be read (the reason has
+    // been shown); downloads left out are named in a message.
+    DataDocument* OpenArchiveHistory(const QString& folder, const QString& instrument);
     // An empty document with its window (Ctrl+N).
     DataDocument* NewDocument();
     // One more window on doc ("&New Window").
