@@ -56,7 +56,23 @@ void CCursorTextDlg::SetColours(const QColor& text, const QColor& background) {
 }
 
 QString CCursorTextDlg::Text(int id) const {
-    const auto* label = findChild<QLabel*>(QString::number(id));
+    const QLabel* label = nullptr;
+    switch (id) {
+    case ids::graph::kReadoutChannel:
+        label = m_channel;
+        break;
+    case ids::graph::kReadoutTime:
+        label = m_time;
+        break;
+    case ids::graph::kReadoutNumber:
+        label = m_number;
+        break;
+    case ids::graph::kReadoutValue:
+        label = m_value;
+        break;
+    default:
+        break;
+    }
     return label ? label->text() : QString();
 }
 
