@@ -46,7 +46,7 @@ using namespace ids::mainframe;
 
 CMainFrame::CMainFrame(Options options, QWidget* parent)
     : QMainWindow(parent), m_options(std::move(options)) {
-    setObjectName(QString::number(kMenuMain));
+    setObjectName(WindowName(kMenuMain).name);
     setWindowTitle(QStringLiteral("Quorvane Datalogger"));
     setWindowIcon(PictureIcon(QStringLiteral("datalogger")));
     m_prompts =
@@ -80,9 +80,9 @@ CMainFrame::CMainFrame(Options options, QWidget* parent)
     UpdateCommands();
 }
 
-QAction* CMainFrame::AddAction(int id, const QString& text, const QString& prompt) {
+QAction* CMainFrame::AddAction(ActionName command, const QString& text, const QString& prompt) {
     auto* action = new QAction(text, this);
-    action->setObjectName(QString::number(id));
+    action->setObjectName(command.name);
     action->setIconVisibleInMenu(false);
     if (!prompt.isEmpty()) {
         // The prompt string: status-bar text, a newline, then the tool tip.
@@ -99,7 +99,7 @@ QAction* CMainFrame::AddAction(int id, const QString& text, const QString& promp
             plain.chop(3);
         action->setIconText(plain);
     }
-    m_actions[id] = action;
+    m_actions[command.id] = action;
     return action;
 }
 
@@ -204,7 +204,7 @@ void CMainFrame::BuildActions() {
 
     // The accelerator table: each key sends its command whether or not a menu shows it.
     struct Accelerator {
-        int id;
+        ActionName command;
         QList<QKeySequence> keys;
     };
     const Accelerator accelerators[] = {
@@ -219,7 +219,8 @@ void CMainFrame::BuildActions() {
         {kCmdPrevPane, {QKeySequence(Qt::SHIFT | Qt::Key_F6)}},
     };
     for (const Accelerator& a : accelerators) {
-        QAction* action = Action(a.id) ? Action(a.id) : AddAction(a.id, QString());
+        QAction* action =
+            Action(a.command.id) ? Action(a.command.id) : AddAction(a.command, QString());
         action->setShortcuts(a.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
@@ -317,7 +318,8 @@ void CMainFrame::ShowMenu(bool documentMenu) {
     m_documentMenuShown = documentMenu;
     QMenuBar* bar = menuBar();
     bar->clear();
-    bar->setObjectName(QString::number(documentMenu ? kMenuDocument : kMenuMain));
+    bar->setObjectName(documentMenu ? ControlName(kMenuDocument).name
+                                    : ControlName(kMenuMain).name);
     bar->addMenu(documentMenu ? m_fileMenuDoc : m_fileMenuMain);
     bar->addMenu(m_viewMenu);
     bar->addMenu(m_instrumentMenu);
@@ -375,7 +377,7 @@ void CMainFrame::RefreshWindowMenu() {
 
 void CMainFrame::BuildToolBar() {
     QToolBar* bar = addToolBar(QStringLiteral("Standard"));
-    bar->setObjectName(QString::number(kCtlToolBar));
+    bar->setObjectName(ControlName(kCtlToolBar).name);
     bar->setIconSize(QSize(kToolImageSize, kToolImageSize));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const std::pair<int, int> buttons[] = {{kCmdSave, 0}, {kCmdOpenFile, 1}, {kCmdPrint, 2},
@@ -390,12 +392,12 @@ void CMainFrame::BuildToolBar() {
         bar->addAction(Action(id));
     }
     m_fileListLabel = new QLabel(QStringLiteral("File List"), bar);
-    m_fileListLabel->setObjectName(QString::number(kCtlFileListLabel));
+    m_fileListLabel->setObjectName(ControlName(kCtlFileListLabel).name);
     m_fileListLabel->setFixedWidth(kFileListWidth);
     m_fileListLabel->setAlignment(Qt::AlignCenter);
     bar->addWidget(m_fileListLabel);
     m_segmentList = new QComboBox(bar);
-    m_segmentList->setObjectName(QString::number(kCtlSegmentList));
+    m_segmentList->setObjectName(ControlName(kCtlSegmentList).name);
     m_segmentList->setFixedWidth(kSegmentListWidth);
     m_segmentList->setEditable(false);
     m_segmentList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -408,7 +410,7 @@ void CMainFrame::BuildToolBar() {
 
 void CMainFrame::BuildStatusBar() {
     QStatusBar* bar = statusBar();
-    bar->setObjectName(QString::number(kCtlStatusBar));
+    bar->setObjectName(ControlName(kCtlStatusBar).name);
     bar->showMessage(QStringLiteral("Ready"));
     // Caps, num and scroll lock panes; their state is not readable portably, so they
     // stay greyed as inactive indicators.
@@ -425,11 +427,11 @@ void CMainFrame::BuildStatusBar() {
 
 void CMainFrame::BuildInstrumentPane() {
     m_pane = new QDockWidget(QStringLiteral("Instrument"), this);
-    m_pane->setObjectName(QString::number(kCtlInstrumentPane));
+    m_pane->setObjectName(ControlName(kCtlInstrumentPane).name);
     m_pane->setWindowIcon(PictureIcon(QStringLiteral("instrument-page")));
     m_pane->setAllowedAreas(Qt::AllDockWidgetAreas);
     m_tree = new QTreeWidget(m_pane);
-    m_tree->setObjectName(QString::number(kCtlTree));
+    m_tree->setObjectName(ControlName(kCtlTree).name);
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(true);
     m_tree->setIconSize(QSize(kTreeIconWidth, kTreeIconHeight));
@@ -564,7 +566,7 @@ void CMainFrame::OnHelp() {
 
 void CMainFrame::OnAbout() {
     QMessageBox box(this);
-    box.setObjectName(QString::number(kDlgAbout));
+    box.setObjectName(WindowName(kDlgAbout).name);
     box.setWindowTitle(QStringLiteral("About Datalogger"));
     box.setIconPixmap(Picture(QStringLiteral("datalogger"), QSize(48, 48)));
     box.setText(QStringLiteral("Quorvane Datalogger Version 1.0"));

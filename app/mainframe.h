@@ -5,6 +5,7 @@
 
 #include "doctemplate.h"
 #include "documenttarget.h"
+#include "ids.h"
 #include "sessionhost.h"
 #include "userprompts.h"
 
@@ -98,7 +99,8 @@ protected:
 private:
     // Window building (mainframe.cpp).
     void BuildActions();
-    QAction* AddAction(int id, const QString& text, const QString& prompt = {});
+    QAction* AddAction(ids::mainframe::ActionName command, const QString& text,
+                       const QString& prompt = {});
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();

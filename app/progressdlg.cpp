@@ -20,12 +20,12 @@ void CProgressDlg::Create() {
         return;
     auto* dialog =
         new QDialog(m_owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dialog->setObjectName(QString::number(kDlgProgress));
+    dialog->setObjectName(WindowName(kDlgProgress).name);
     dialog->setWindowTitle(QStringLiteral("Loading..."));
     dialog->setModal(false);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* bar = new QProgressBar(dialog);
-    bar->setObjectName(QString::number(kCtlProgressBar));
+    bar->setObjectName(ControlName(kCtlProgressBar).name);
     bar->setTextVisible(false);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(8, 8, 8, 8);

@@ -24,7 +24,7 @@ int g_switchPosition = 1;
 CTabFrame::CTabFrame(DataDocument& doc, DataTab firstTab, QWidget* parent)
     : QWidget(parent), m_doc(&doc), m_strip(new QTabBar(this)), m_tab(firstTab) {
     setObjectName(QStringLiteral("tabFrame"));
-    m_strip->setObjectName(QString::number(kCtlTabStrip));
+    m_strip->setObjectName(ControlName(kCtlTabStrip).name);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(16);
     font.setWeight(QFont::Medium);

@@ -16,7 +16,7 @@ QIcon ProgramIcon() {
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName(QString::number(ids::fetch::kDlgAbout));
+    setObjectName(ids::fetch::Name(ids::fetch::kDlgAbout).name);
     setWindowTitle(QStringLiteral("About Fetchbench"));
     auto* icon = new QLabel(this);
     icon->setPixmap(ProgramIcon().pixmap(32, 32));

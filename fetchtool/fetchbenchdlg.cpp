@@ -26,14 +26,6 @@ namespace qdl::fetch {
 
 namespace ids = qdl::ids::fetch;
 
-namespace {
-
-QString Name(int id) {
-    return QString::number(id);
-}
-
-} // namespace
-
 CFetchbenchDlg::CFetchbenchDlg(QWidget* parent)
     : QDialog(parent), m_model(new FetchListModel(this)),
       m_timers([this](int id) { m_session.OnTimer(id); }), m_now([] { return std::time(nullptr); }),
@@ -66,7 +58,7 @@ void CFetchbenchDlg::SetClock(FetchSession::Clock now) {
 }
 
 void CFetchbenchDlg::BuildControls() {
-    setObjectName(Name(ids::kDlgFetchbench));
+    setObjectName(ids::Name(ids::kDlgFetchbench).name);
     setWindowTitle(QStringLiteral("Fetchbench"));
     setWindowIcon(ProgramIcon());
     // A main window: it can be resized and maximised like one.
@@ -75,14 +67,14 @@ void CFetchbenchDlg::BuildControls() {
 
     auto* comportLabel = new QLabel(QStringLiteral("Comport"), this);
     m_portEdit = new QLineEdit(this);
-    m_portEdit->setObjectName(Name(ids::kIdPortEdit));
+    m_portEdit->setObjectName(ids::Name(ids::kIdPortEdit).name);
     m_portEdit->setMaximumWidth(80);
     m_portEdit->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     comportLabel->setBuddy(m_portEdit);
     auto* open = new QPushButton(QStringLiteral("Open"), this);
-    open->setObjectName(Name(ids::kIdOpen));
+    open->setObjectName(ids::Name(ids::kIdOpen).name);
     m_statusEdit = new QLineEdit(this);
-    m_statusEdit->setObjectName(Name(ids::kIdStatusEdit));
+    m_statusEdit->setObjectName(ids::Name(ids::kIdStatusEdit).name);
     m_statusEdit->setReadOnly(true);
     m_statusEdit->setAccessibleName(QStringLiteral("Status"));
     // Narrowed with the window, it still shows its whole message.
@@ -96,20 +88,20 @@ void CFetchbenchDlg::BuildControls() {
 
     auto* progressLabel = new QLabel(QStringLiteral("Progress"), this);
     m_progress = new QProgressBar(this);
-    m_progress->setObjectName(Name(ids::kIdProgress));
+    m_progress->setObjectName(ids::Name(ids::kIdProgress).name);
     m_progress->setRange(0, kBlockCount);
     m_progress->setValue(0);
     progressLabel->setBuddy(m_progress);
     auto* getData = new QPushButton(QStringLiteral("Get Data"), this);
-    getData->setObjectName(Name(ids::kIdGetData));
+    getData->setObjectName(ids::Name(ids::kIdGetData).name);
     auto* exportData = new QPushButton(QStringLiteral("Export Data"), this);
-    exportData->setObjectName(Name(ids::kIdExport));
+    exportData->setObjectName(ids::Name(ids::kIdExport).name);
     for (QPushButton* b : {open, getData, exportData})
         b->setAutoDefault(false);
 
     auto* warning = new QLabel(QStringLiteral("Mabe Datetime data is wrong"), this);
     m_headerEdit = new QPlainTextEdit(this);
-    m_headerEdit->setObjectName(Name(ids::kIdHeaderEdit));
+    m_headerEdit->setObjectName(ids::Name(ids::kIdHeaderEdit).name);
     m_headerEdit->setReadOnly(true);
     m_headerEdit->setAccessibleName(QStringLiteral("Header"));
     m_headerEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -118,7 +110,7 @@ void CFetchbenchDlg::BuildControls() {
 
     auto* listLabel = new QLabel(QStringLiteral("Data List"), this);
     m_list = new QTableView(this);
-    m_list->setObjectName(Name(ids::kIdList));
+    m_list->setObjectName(ids::Name(ids::kIdList).name);
     m_list->setModel(m_model);
     listLabel->setBuddy(m_list);
     m_list->setAccessibleName(listLabel->text()); // a table takes no name from its buddy

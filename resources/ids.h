@@ -3,8 +3,77 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 namespace qdl::ids {
+
+// Widgets and actions carry readable object names; each group below keeps a table from its
+// numbers to those names, so code and tests can go from an id to its widget.
+struct NamedId {
+    int id;
+    const char* name;
+};
+
+namespace naming {
+
+// The name of `id` in `table`, or nullptr when the table has none.
+template <std::size_t N> constexpr const char* NameIn(const std::array<NamedId, N>& table, int id) {
+    for (const NamedId& entry : table)
+        if (entry.id == id)
+            return entry.name;
+    return nullptr;
+}
+
+constexpr bool SameName(const char* a, const char* b) {
+    while (*a != 0 && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+template <std::size_t N>
+constexpr bool HasName(const std::array<NamedId, N>& table, const char* name) {
+    for (const NamedId& entry : table)
+        if (SameName(entry.name, name))
+            return true;
+    return false;
+}
+
+// True when every entry has a name and no name repeats across the tables, nor an id within
+// one table (a window's tables may share numbers, never names).
+template <std::size_t N, std::size_t... M>
+constexpr bool Distinct(const std::array<NamedId, N>& table,
+                        const std::array<NamedId, M>&... others) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (table[i].name == nullptr || *table[i].name == 0)
+            return false;
+        for (std::size_t j = i + 1; j < N; ++j)
+            if (table[i].id == table[j].id || SameName(table[i].name, table[j].name))
+                return false;
+        if ((HasName(others, table[i].name) || ...))
+            return false;
+    }
+    if constexpr (sizeof...(M) > 0)
+        return Distinct(others...);
+    return true;
+}
+
+// Not constexpr: reached only for an id missing from its table, which stops the build.
+void NoObjectNameForThisId();
+
+} // namespace naming
+
+// An id with its name, taken from a constant id when the program is built, so a fixed id
+// without a name does not compile.
+template <const auto& kTable> struct Named {
+    consteval Named(int number) : id(number), name(naming::NameIn(kTable, number)) {
+        if (name == nullptr)
+            naming::NoObjectNameForThisId();
+    }
+    int id;
+    const char* name;
+};
 
 // Commands.
 inline constexpr int kCmdSettings = 773;        // "Datalogger Setting" (menu, tool bar)
@@ -125,11 +194,88 @@ inline constexpr int kViewBottomGap = 20; // the view stops this short of the di
 inline constexpr int kViewExtraWidth = 5;
 
 inline constexpr int kRecentFileCount = 4;
+
+// Object names. The main window and its main menu share their number, so windows, the
+// menus and controls inside them, and the commands' actions each have a table.
+inline constexpr auto kWindowNames = std::to_array<NamedId>({
+    {kMenuMain, "mainWindow"},
+    {kDlgAbout, "aboutDialog"},
+    {kDlgProgress, "progressDialog"},
+});
+inline constexpr auto kControlNames = std::to_array<NamedId>({
+    {kMenuMain, "mainMenu"},
+    {kMenuDocument, "documentMenu"},
+    {kCtlToolBar, "toolBar"},
+    {kCtlStatusBar, "statusBar"},
+    {kCtlInstrumentPane, "instrumentPane"},
+    {kCtlTree, "instrumentTree"},
+    {kCtlFileListLabel, "fileListLabel"},
+    {kCtlSegmentList, "segmentCombo"},
+    {kCtlTabStrip, "tabBar"},
+    {kCtlProgressBar, "progressBar"},
+});
+inline constexpr auto kActionNames = std::to_array<NamedId>({
+    {kCmdSettings, "settingsAction"},
+    {kCmdSettingsContext, "settingsContextAction"},
+    {kCmdReadData, "readDataAction"},
+    {kCmdReadDataContext, "readDataContextAction"},
+    {kCmdOpenFile, "openFileAction"},
+    {kCmdSave, "saveAction"},
+    {kCmdPrintPreview, "printPreviewAction"},
+    {kCmdTogglePane, "instrumentPaneAction"},
+    {kCmdHelp, "helpAction"},
+    {kCmdOpenInstrument, "openInstrumentAction"},
+    {kCmdNew, "newAction"},
+    {kCmdOpen, "openAction"},
+    {kCmdClose, "closeAction"},
+    {kCmdFileSave, "fileSaveAction"},
+    {kCmdPrintSetup, "printSetupAction"},
+    {kCmdPrint, "printAction"},
+    {kCmdUndo, "undoAction"},
+    {kCmdCut, "cutAction"},
+    {kCmdCopy, "copyAction"},
+    {kCmdPaste, "pasteAction"},
+    {kCmdNewWindow, "newWindowAction"},
+    {kCmdCascade, "cascadeAction"},
+    {kCmdTile, "tileAction"},
+    {kCmdExit, "exitAction"},
+    {kCmdAbout, "aboutAction"},
+    {kCmdNextPane, "nextPaneAction"},
+    {kCmdPrevPane, "previousPaneAction"},
+    {kCmdToolBar, "toolBarAction"},
+    {kCmdStatusBar, "statusBarAction"},
+    {kCmdExportReport, "exportReportAction"},
+    {kCmdExportWorkbook, "exportWorkbookAction"},
+    {kCmdOpenFromArchive, "openFromArchiveAction"},
+});
+static_assert(naming::Distinct(kWindowNames, kControlNames, kActionNames));
+// A fixed id's name, checked when built; the lookups serve ids found at run time.
+using WindowName = Named<kWindowNames>;
+using ControlName = Named<kControlNames>;
+using ActionName = Named<kActionNames>;
+constexpr const char* WindowObjectName(int id) {
+    return naming::NameIn(kWindowNames, id);
+}
+constexpr const char* ControlObjectName(int id) {
+    return naming::NameIn(kControlNames, id);
+}
+constexpr const char* ActionObjectName(int id) {
+    return naming::NameIn(kActionNames, id);
+}
 } // namespace mainframe
 
 // Summary and data list views, printing.
 namespace tables {
 inline constexpr int kListControl = 159; // the data list's virtual list control
+
+inline constexpr auto kObjectNames = std::to_array<NamedId>({
+    {kListControl, "dataListTable"},
+});
+static_assert(naming::Distinct(kObjectNames));
+using Name = Named<kObjectNames>;
+constexpr const char* ObjectName(int id) {
+    return naming::NameIn(kObjectNames, id);
+}
 } // namespace tables
 
 // Graph view, its scroll bars, button bar and dialogs.
@@ -158,9 +304,34 @@ inline constexpr int kDragPeriodReadoutMs = 200;
 inline constexpr int kDragPeriodZoomMs = 10;
 inline constexpr int kDlgScaleFormat = 157;
 inline constexpr int kDlgGraphFormat = 164;
+
+// Object names; the read-out window shares its number with the scroll bar and is named
+// by its class.
+inline constexpr auto kObjectNames = std::to_array<NamedId>({
+    {kDlgButtonBar, "graphButtonBar"},
+    {kHScroll, "horizontalScrollBar"},
+    {kVScrollLeft, "leftScrollBar"},
+    {kVScrollRight, "rightScrollBar"},
+    {kBtnScaleFormat, "scaleFormatButton"},
+    {kBtnGraphFormat, "graphFormatButton"},
+    {kBtnUndoZoom, "undoZoomButton"},
+    {kBtnZoomTool, "zoomToolButton"},
+    {kBtnReadoutTool, "readoutToolButton"},
+    {kReadoutChannel, "readoutChannelLabel"},
+    {kReadoutTime, "readoutTimeLabel"},
+    {kReadoutNumber, "readoutNumberLabel"},
+    {kReadoutValue, "readoutValueLabel"},
+    {kDlgScaleFormat, "scaleFormatDialog"},
+    {kDlgGraphFormat, "graphFormatDialog"},
+});
+static_assert(naming::Distinct(kObjectNames));
+using Name = Named<kObjectNames>;
+constexpr const char* ObjectName(int id) {
+    return naming::NameIn(kObjectNames, id);
+}
 } // namespace graph
 
-// The graph's scale format dialog (157); its controls carry these numbers.
+// The graph's scale format dialog (157); its controls carry the names of the table below.
 namespace scaleformat {
 inline constexpr int kOk = 1;
 inline constexpr int kCancel = 2;
@@ -180,6 +351,40 @@ inline constexpr int kMinimum = 1084;
 inline constexpr int kMaximum = 1008;
 inline constexpr int kVerticalAuto = 1083;
 inline constexpr int kVerticalCustom = 1177;
+
+inline constexpr auto kObjectNames = std::to_array<NamedId>({
+    {kOk, "okButton"},
+    {kCancel, "cancelButton"},
+    {kStartDate, "startDateEdit"},
+    {kStartEdits[0], "startHourEdit"},
+    {kStartEdits[1], "startMinuteEdit"},
+    {kStartEdits[2], "startSecondEdit"},
+    {kStartSpins[0], "startHourSpin"},
+    {kStartSpins[1], "startMinuteSpin"},
+    {kStartSpins[2], "startSecondSpin"},
+    {kEndDate, "endDateEdit"},
+    {kEndEdits[0], "endHourEdit"},
+    {kEndEdits[1], "endMinuteEdit"},
+    {kEndEdits[2], "endSecondEdit"},
+    {kEndSpins[0], "endHourSpin"},
+    {kEndSpins[1], "endMinuteSpin"},
+    {kEndSpins[2], "endSecondSpin"},
+    {kTimeAuto, "timeAutoRadio"},
+    {kTimeCustom, "timeCustomRadio"},
+    {kChannel, "channelCombo"},
+    {kUnit, "unitCombo"},
+    {kAxis, "axisCombo"},
+    {kAxisCaption, "axisLabel"},
+    {kMinimum, "minimumEdit"},
+    {kMaximum, "maximumEdit"},
+    {kVerticalAuto, "verticalAutoRadio"},
+    {kVerticalCustom, "verticalCustomRadio"},
+});
+static_assert(naming::Distinct(kObjectNames));
+using Name = Named<kObjectNames>;
+constexpr const char* ObjectName(int id) {
+    return naming::NameIn(kObjectNames, id);
+}
 } // namespace scaleformat
 
 // The graph format dialog (164).
@@ -200,6 +405,30 @@ inline constexpr int kHighAlarmLine = 1072;
 inline constexpr int kLowAlarmLine = 1071;
 inline constexpr int kMarkPoints = 1074;
 inline constexpr int kSaveSetting = 1086;
+
+inline constexpr auto kObjectNames = std::to_array<NamedId>({
+    {kOk, "okButton"},
+    {kCancel, "cancelButton"},
+    {kBackgroundButton, "backgroundColorButton"},
+    {kBackgroundField, "backgroundColorSwatch"},
+    {kGridButton, "gridColorButton"},
+    {kGridField, "gridColorSwatch"},
+    {kHorizontalGrid, "horizontalAxisCheck"},
+    {kVerticalGrid, "verticalAxisCheck"},
+    {kChannel, "channelCombo"},
+    {kChannelButton, "channelColorButton"},
+    {kChannelField, "channelColorSwatch"},
+    {kDataLine, "dataLineCheck"},
+    {kHighAlarmLine, "highAlarmLineCheck"},
+    {kLowAlarmLine, "lowAlarmLineCheck"},
+    {kMarkPoints, "markPointsCheck"},
+    {kSaveSetting, "saveSettingCheck"},
+});
+static_assert(naming::Distinct(kObjectNames));
+using Name = Named<kObjectNames>;
+constexpr const char* ObjectName(int id) {
+    return naming::NameIn(kObjectNames, id);
+}
 } // namespace graphformat
 
 // The three settings dialogs.
@@ -207,7 +436,7 @@ namespace settingsdlg {
 inline constexpr int kDlgGeneralSettings = 162;  // CLoggerSetDlg: K63, PHOTOPROBE
 inline constexpr int kDlgLedCycleSettings = 178; // CLoggerLSetDlg: 590QX, V7260
 
-// Controls; the widgets carry these numbers as their object names.
+// Controls; the widgets carry the names of the table below.
 inline constexpr int kOk = 1;
 inline constexpr int kCancel = 2;
 inline constexpr int kCurrentTime = 1012;
@@ -237,6 +466,42 @@ inline constexpr int kDelayUnit = 1092;
 inline constexpr int kHumidityNo = 2006;
 inline constexpr int kHumidityYes = 2007;
 
+inline constexpr auto kObjectNames = std::to_array<NamedId>({
+    {kOk, "okButton"},
+    {kCancel, "cancelButton"},
+    {kCurrentTime, "currentTimeEdit"},
+    {kDateFormat, "dateFormatCombo"},
+    {kSampleRate, "rateEdit"},
+    {kRateSpin, "rateSpin"},
+    {kTimeUnit, "timeUnitCombo"},
+    {kLogTime, "logTimeEdit"},
+    {kMemoryStop, "memoryStopRadio"},
+    {kMemoryOverwrite, "memoryOverwriteRadio"},
+    {kPowerOn, "powerOnRadio"},
+    {kPowerOff, "powerOffRadio"},
+    {kStartAutomatic, "startAutomaticRadio"},
+    {kStartManual, "startManualRadio"},
+    {kSelectChannel, "channelCombo"},
+    {kUnit, "unitCombo"},
+    {kHighCheck, "highAlarmCheck"},
+    {kHighEdit, "highAlarmEdit"},
+    {kLowCheck, "lowAlarmCheck"},
+    {kLowEdit, "lowAlarmEdit"},
+    {kLed10s, "led10sRadio"},
+    {kLed20s, "led20sRadio"},
+    {kLed30s, "led30sRadio"},
+    {kLedNoLight, "ledNoLightRadio"},
+    {kAlarmDelay, "alarmDelayEdit"},
+    {kDelayUnit, "delayUnitLabel"},
+    {kHumidityNo, "humidityNoRadio"},
+    {kHumidityYes, "humidityYesRadio"},
+});
+static_assert(naming::Distinct(kObjectNames));
+using Name = Named<kObjectNames>;
+constexpr const char* ObjectName(int id) {
+    return naming::NameIn(kObjectNames, id);
+}
+
 inline constexpr int kRateSpinMin = 1;
 inline constexpr int kRateSpinMax = 60;
 
@@ -261,6 +526,24 @@ inline constexpr int kIdList = 1004;
 inline constexpr int kIdHeaderEdit = 1005;
 inline constexpr int kIdProgress = 1006;
 inline constexpr int kIdExport = 1007;
+
+inline constexpr auto kObjectNames = std::to_array<NamedId>({
+    {kDlgFetchbench, "fetchbenchDialog"},
+    {kDlgAbout, "aboutDialog"},
+    {kIdOpen, "openButton"},
+    {kIdPortEdit, "portEdit"},
+    {kIdStatusEdit, "statusEdit"},
+    {kIdGetData, "getDataButton"},
+    {kIdList, "recordTable"},
+    {kIdHeaderEdit, "headerEdit"},
+    {kIdProgress, "progressBar"},
+    {kIdExport, "exportButton"},
+});
+static_assert(naming::Distinct(kObjectNames));
+using Name = Named<kObjectNames>;
+constexpr const char* ObjectName(int id) {
+    return naming::NameIn(kObjectNames, id);
+}
 
 // The fetch's watchdog: repeats the block request, gives up after three quiet ticks.
 inline constexpr int kTimerFetch = 1;

@@ -22,11 +22,11 @@ CCursorTextDlg::CCursorTextDlg(QWidget* parent) : QFrame(parent) {
     grid->setContentsMargins(4, 2, 4, 2);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(0);
-    auto row = [&](int r, const QString& caption, int id) {
+    auto row = [&](int r, const QString& caption, ids::graph::Name id) {
         auto* name = new QLabel(caption, this);
         name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* text = new QLabel(this);
-        text->setObjectName(QString::number(id));
+        text->setObjectName(id.name);
         grid->addWidget(name, r, 0);
         grid->addWidget(text, r, 1);
         return text;
@@ -56,7 +56,23 @@ void CCursorTextDlg::SetColours(const QColor& text, const QColor& background) {
 }
 
 QString CCursorTextDlg::Text(int id) const {
-    const auto* label = findChild<QLabel*>(QString::number(id));
+    const QLabel* label = nullptr;
+    switch (id) {
+    case ids::graph::kReadoutChannel:
+        label = m_channel;
+        break;
+    case ids::graph::kReadoutTime:
+        label = m_time;
+        break;
+    case ids::graph::kReadoutNumber:
+        label = m_number;
+        break;
+    case ids::graph::kReadoutValue:
+        label = m_value;
+        break;
+    default:
+        break;
+    }
     return label ? label->text() : QString();
 }
 

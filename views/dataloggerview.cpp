@@ -27,9 +27,9 @@ std::vector<CDataloggerView*>& LiveViews() {
     return views;
 }
 
-QScrollBar* MakeScrollBar(QWidget* parent, Qt::Orientation orientation, int id) {
+QScrollBar* MakeScrollBar(QWidget* parent, Qt::Orientation orientation, ids::graph::Name id) {
     auto* bar = new QScrollBar(orientation, parent);
-    bar->setObjectName(QString::number(id));
+    bar->setObjectName(id.name);
     bar->hide();
     return bar;
 }

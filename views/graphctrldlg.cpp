@@ -27,9 +27,10 @@ QPixmap ToolPicture(bool magnifier, bool chosen) {
     return qdl::Picture(name, QSize(58, 30));
 }
 
-QToolButton* ToolButton(QWidget* parent, int id, const QRect& where, const QString& tip) {
+QToolButton* ToolButton(QWidget* parent, ids::graph::Name id, const QRect& where,
+                        const QString& tip) {
     auto* b = new QToolButton(parent);
-    b->setObjectName(QString::number(id));
+    b->setObjectName(id.name);
     b->setGeometry(where);
     b->setIconSize(QSize(58, 30));
     b->setToolTip(tip);
@@ -39,9 +40,10 @@ QToolButton* ToolButton(QWidget* parent, int id, const QRect& where, const QStri
     return b;
 }
 
-QPushButton* PushButton(QWidget* parent, int id, const QRect& where, const QString& text) {
+QPushButton* PushButton(QWidget* parent, ids::graph::Name id, const QRect& where,
+                        const QString& text) {
     auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::number(id));
+    b->setObjectName(id.name);
     b->setGeometry(where);
     b->setAutoDefault(false);
     return b;
@@ -50,7 +52,7 @@ QPushButton* PushButton(QWidget* parent, int id, const QRect& where, const QStri
 } // namespace
 
 CGraphCtrlDlg::CGraphCtrlDlg(GraphState* state, QWidget* parent) : QFrame(parent) {
-    setObjectName(QString::number(ids::graph::kDlgButtonBar));
+    setObjectName(ids::graph::Name(ids::graph::kDlgButtonBar).name);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setAutoFillBackground(true);
     m_scaleFormat = PushButton(this, ids::graph::kBtnScaleFormat, Dlu(8, 0, 75, 16),

@@ -41,23 +41,23 @@ private:
     std::function<void(QPainter&, QRect)> m_draw;
 };
 
-QCheckBox* Check(QWidget* parent, int id, const QString& text) {
+QCheckBox* Check(QWidget* parent, Name id, const QString& text) {
     auto* box = new QCheckBox(text, parent);
-    box->setObjectName(QString::number(id));
+    box->setObjectName(id.name);
     return box;
 }
 
-QPushButton* Dots(QWidget* parent, int id) {
+QPushButton* Dots(QWidget* parent, Name id) {
     auto* b = new QPushButton(QStringLiteral("..."), parent);
-    b->setObjectName(QString::number(id));
+    b->setObjectName(id.name);
     b->setAutoDefault(false);
     b->setMaximumWidth(40);
     return b;
 }
 
-CCOLStatic* Field(QWidget* parent, int id) {
+CCOLStatic* Field(QWidget* parent, Name id) {
     auto* f = new CCOLStatic(parent);
-    f->setObjectName(QString::number(id));
+    f->setObjectName(id.name);
     return f;
 }
 
@@ -91,7 +91,7 @@ void GraphFormat::ApplyTo(CDataloggerDoc& doc) const {
 
 CGraphFormatDlg::CGraphFormatDlg(ViewDocument doc, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_values(GraphFormat::FromDocument(*doc.data)) {
-    setObjectName(QString::number(ids::graph::kDlgGraphFormat));
+    setObjectName(ids::graph::Name(ids::graph::kDlgGraphFormat).name);
     setWindowTitle(QStringLiteral("Graph Format"));
     m_pickColour = [this]() -> std::optional<QColor> {
         const QColor c = QColorDialog::getColor(Qt::black, this);
@@ -123,7 +123,7 @@ CGraphFormatDlg::CGraphFormatDlg(ViewDocument doc, QWidget* parent)
     auto* dataGroup = new QGroupBox(QStringLiteral("Data Graph Format"), this);
     auto* dataGrid = new QGridLayout(dataGroup);
     m_channels = new QComboBox(dataGroup);
-    m_channels->setObjectName(QString::number(kChannel));
+    m_channels->setObjectName(Name(kChannel).name);
     auto* channelButton = Dots(dataGroup, kChannelButton);
     channelButton->setAccessibleName(QStringLiteral("Select Channel Color"));
     m_channelColour = Field(dataGroup, kChannelField);
@@ -150,8 +150,8 @@ CGraphFormatDlg::CGraphFormatDlg(ViewDocument doc, QWidget* parent)
     m_save->setEnabled(data.m_openedFromFile);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(kOk));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(kCancel));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(Name(kOk).name);
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(Name(kCancel).name);
     connect(buttons, &QDialogButtonBox::accepted, this, &CGraphFormatDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CGraphFormatDlg::reject);
 

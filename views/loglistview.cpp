@@ -97,7 +97,7 @@ void CLOGListView::CreateList() {
     table->geometriesUpdated = [this] { SyncRowBar(); };
     table->copyRows = [this] { CopySelectedRows(); };
     m_list = table;
-    m_list->setObjectName(QString::number(ids::tables::kListControl));
+    m_list->setObjectName(ids::tables::Name(ids::tables::kListControl).name);
     m_list->setModel(m_model);
     // Replaces the table's own selection model, which the table leaves to its parent.
     QItemSelectionModel* plain = m_list->selectionModel();

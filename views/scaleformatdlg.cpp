@@ -33,8 +33,9 @@ class TimeSpin : public QSpinBox {
 public:
     TimeSpin(QWidget* parent, int max, int spinId, int editId) : QSpinBox(parent) {
         setRange(0, max);
-        setObjectName(QString::number(spinId));
-        lineEdit()->setObjectName(QString::number(editId));
+        // The tables of ids are named entry by entry, so every lookup finds a name.
+        setObjectName(ObjectName(spinId));
+        lineEdit()->setObjectName(ObjectName(editId));
         setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     }
 
@@ -73,7 +74,7 @@ QString Decimals(double v) {
 CScaleFormatDlg::CScaleFormatDlg(ViewDocument doc, QWidget* parent)
     : QDialog(parent), m_doc(doc),
       m_values(scale::ScaleFormat::FromDocument(*doc.data, *doc.graph)) {
-    setObjectName(QString::number(ids::graph::kDlgScaleFormat));
+    setObjectName(ids::graph::Name(ids::graph::kDlgScaleFormat).name);
     setWindowTitle(QStringLiteral("Scale Format"));
     m_message = [this](const QString& text) {
         QMessageBox::warning(this, windowTitle(), text, QMessageBox::Ok);
@@ -82,11 +83,12 @@ CScaleFormatDlg::CScaleFormatDlg(ViewDocument doc, QWidget* parent)
 
     auto* time = new QGroupBox(QStringLiteral("Time Scale"), this);
     auto* timeGrid = new QGridLayout(time);
-    auto timeRow = [&](int row, const QString& caption, int dateId, std::array<QSpinBox*, 3>& spins,
-                       std::array<int, 3> spinIds, std::array<int, 3> editIds, const DateTime& t) {
+    auto timeRow = [&](int row, const QString& caption, Name dateId,
+                       std::array<QSpinBox*, 3>& spins, std::array<int, 3> spinIds,
+                       std::array<int, 3> editIds, const DateTime& t) {
         timeGrid->addWidget(new QLabel(caption, time), row, 0, 1, 6);
         auto* date = new QDateEdit(DateOf(t), time);
-        date->setObjectName(QString::number(dateId));
+        date->setObjectName(dateId.name);
         date->setCalendarPopup(true);
         date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
         date->setAccessibleName(caption + QStringLiteral(": date"));
@@ -109,9 +111,9 @@ CScaleFormatDlg::CScaleFormatDlg(ViewDocument doc, QWidget* parent)
     m_endDate = timeRow(2, QStringLiteral("End Date and Time"), kEndDate, m_endTime, kEndSpins,
                         kEndEdits, m_values.end);
     m_timeAuto = new QRadioButton(QStringLiteral("Auto scale"), time);
-    m_timeAuto->setObjectName(QString::number(kTimeAuto));
+    m_timeAuto->setObjectName(Name(kTimeAuto).name);
     m_timeCustom = new QRadioButton(QStringLiteral(" Custom Scale"), time);
-    m_timeCustom->setObjectName(QString::number(kTimeCustom));
+    m_timeCustom->setObjectName(Name(kTimeCustom).name);
     m_timeCustom->setChecked(true);
     // Tab enters each pair on its checked button; the arrows move between them.
     const auto radioGroup = [this](QRadioButton* a, QRadioButton* b) {
@@ -129,20 +131,20 @@ CScaleFormatDlg::CScaleFormatDlg(ViewDocument doc, QWidget* parent)
 
     auto* vertical = new QGroupBox(QStringLiteral("Vertical Scale"), this);
     auto* form = new QGridLayout(vertical);
-    auto combo = [&](int id) {
+    auto combo = [&](Name id) {
         auto* c = new QComboBox(vertical);
-        c->setObjectName(QString::number(id));
+        c->setObjectName(id.name);
         return c;
     };
     m_channels = combo(kChannel);
     m_units = combo(kUnit);
     m_axes = combo(kAxis);
     m_axisCaption = new QLabel(QStringLiteral("Select Vertical Axis"), vertical);
-    m_axisCaption->setObjectName(QString::number(kAxisCaption));
+    m_axisCaption->setObjectName(Name(kAxisCaption).name);
     m_minimum = new QLineEdit(vertical);
-    m_minimum->setObjectName(QString::number(kMinimum));
+    m_minimum->setObjectName(Name(kMinimum).name);
     m_maximum = new QLineEdit(vertical);
-    m_maximum->setObjectName(QString::number(kMaximum));
+    m_maximum->setObjectName(Name(kMaximum).name);
     const auto labelFor = [vertical](const QString& text, QWidget* buddy) {
         auto* label = new QLabel(text, vertical);
         label->setBuddy(buddy);
@@ -160,9 +162,9 @@ CScaleFormatDlg::CScaleFormatDlg(ViewDocument doc, QWidget* parent)
     form->addWidget(labelFor(QStringLiteral("Maximum"), m_maximum), 4, 0);
     form->addWidget(m_maximum, 4, 1);
     m_verticalAuto = new QRadioButton(QStringLiteral("Auto scale"), vertical);
-    m_verticalAuto->setObjectName(QString::number(kVerticalAuto));
+    m_verticalAuto->setObjectName(Name(kVerticalAuto).name);
     m_verticalCustom = new QRadioButton(QStringLiteral("Custom scale"), vertical);
-    m_verticalCustom->setObjectName(QString::number(kVerticalCustom));
+    m_verticalCustom->setObjectName(Name(kVerticalCustom).name);
     m_verticalCustom->setChecked(true);
     radioGroup(m_verticalAuto, m_verticalCustom);
     auto* verticalRadios = new QHBoxLayout;
@@ -172,8 +174,8 @@ CScaleFormatDlg::CScaleFormatDlg(ViewDocument doc, QWidget* parent)
     form->addLayout(verticalRadios, 5, 0, 1, 2);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(kOk));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(kCancel));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(Name(kOk).name);
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(Name(kCancel).name);
     connect(buttons, &QDialogButtonBox::accepted, this, &CScaleFormatDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CScaleFormatDlg::reject);
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "clocktime.h"
+#include "ids.h"
 #include "sessionhost.h"
 #include "settingslogic.h"
 
@@ -129,9 +130,9 @@ private:
 // Sets an edit's text only when it differs, so the caret stays where the user types.
 void SetEditText(QLineEdit* edit, const QString& text);
 
-// Names a control by its number, as tests and the rest of the program find it.
-template <class W> W* NamedControl(W* widget, int id) {
-    widget->setObjectName(QString::number(id));
+// Names a control by its id's readable name, as tests and the rest of the program find it.
+template <class W> W* NamedControl(W* widget, ids::settingsdlg::Name id) {
+    widget->setObjectName(id.name);
     return widget;
 }
 

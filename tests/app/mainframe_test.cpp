@@ -117,7 +117,7 @@ QString MainFrameTest::WriteSample(const QString& name, const QString& instrumen
 void MainFrameTest::startsWithMainMenuAndNoWindow() {
     auto frame = MakeFrame();
     QCOMPARE(frame->windowTitle(), QStringLiteral("Quorvane Datalogger"));
-    QCOMPARE(frame->menuBar()->objectName(), QString::number(kMenuMain));
+    QCOMPARE(frame->menuBar()->objectName(), QStringLiteral("mainMenu"));
     QStringList titles;
     for (QAction* a : frame->menuBar()->actions())
         titles << a->text();
@@ -147,7 +147,7 @@ void MainFrameTest::opensDataFileInTabbedWindow() {
     QVERIFY(doc->Data().m_openedFromFile);
     QCOMPARE(doc->Data().SegmentCount(), 3u);
     QVERIFY(frame->ShowsDocumentMenu());
-    QCOMPARE(frame->menuBar()->objectName(), QString::number(kMenuDocument));
+    QCOMPARE(frame->menuBar()->objectName(), QStringLiteral("documentMenu"));
     QCOMPARE(frame->Action(kCmdReadData)->text(), QStringLiteral("&Read Instrument Data"));
     QVERIFY(frame->Action(kCmdSave)->isEnabled());
     auto* tab = qobject_cast<CTabFrame*>(frame->MdiArea()->subWindowList().front()->widget());
@@ -712,7 +712,8 @@ void MainFrameTest::settingsOkAfterUnplugWritesNothing() {
         QVERIFY(dialog);
         plug->trigger(); // unplugged while the dialog is open
         QTRY_VERIFY_WITH_TIMEOUT(frame->Discovery().Table().OpenName().isEmpty(), 10000);
-        auto* ok = dialog->findChild<QPushButton*>(QString::number(ids::settingsdlg::kOk));
+        auto* ok =
+            dialog->findChild<QPushButton*>(ids::settingsdlg::Name(ids::settingsdlg::kOk).name);
         QVERIFY(ok);
         okClicked = true;
         ok->click();

@@ -58,7 +58,7 @@ QAction* ReportMenuTest::ReportAction(CMainFrame& frame) const {
     if (menus.isEmpty() || !menus.front()->menu())
         return nullptr;
     for (QAction* a : menus.front()->menu()->actions())
-        if (a->objectName() == QString::number(kCmdExportReport))
+        if (a->objectName() == ActionName(kCmdExportReport).name)
             return a;
     return nullptr;
 }

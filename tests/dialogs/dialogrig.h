@@ -5,6 +5,7 @@
 
 #include "ids.h"
 #include "instrumentrecord.h"
+#include "namedchild.h"
 #include "numedit.h"
 #include "sessionfakes.h"
 #include "settingsdialogfactory.h"
@@ -84,7 +85,7 @@ public:
     }
 
     template <class W = QWidget> W* Find(int id) const {
-        W* w = dialog->findChild<W*>(QString::number(id));
+        W* w = NamedChild<W>(*dialog, dlg::ObjectName(id));
         EXPECT_TRUE(w) << "no control " << id;
         return w;
     }

@@ -422,7 +422,7 @@ TEST(SettingsDialog, ExecRunsModalUntilClosed) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (qobject_cast<C590BLoggerSETUP*>(w) && w->isVisible() && w->isModal()) {
                 seen = true;
-                w->findChild<QAbstractButton*>(QString::number(dlg::kCancel))->click();
+                w->findChild<QAbstractButton*>(dlg::Name(dlg::kCancel).name)->click();
             }
         }
     });

@@ -3,6 +3,7 @@
 #include "fetchbenchdlg.h"
 #include "fetchbytes.h"
 #include "ids.h"
+#include "namedchild.h"
 #include "ptyrunner.h"
 
 #include <QDateTime>
@@ -153,7 +154,7 @@ TEST(FetchE2e, WholeMemoryThroughTheDialog) {
         dlg.SetMessageHandler([&](const QString& text, const QString&) { messages << text; });
         dlg.SetFileChooser([&](const QString&) { return exportPath; });
         dlg.show();
-        const auto control = [&](int id) { return dlg.findChild<QWidget*>(QString::number(id)); };
+        const auto control = [&](int id) { return NamedChild<QWidget>(dlg, fids::ObjectName(id)); };
         static_cast<QLineEdit*>(control(fids::kIdPortEdit))->setText(QStringLiteral("3"));
         QTest::mouseClick(control(fids::kIdOpen), Qt::LeftButton);
         EXPECT_EQ(static_cast<QLineEdit*>(control(fids::kIdStatusEdit))->text(),
@@ -267,7 +268,7 @@ TEST(FetchE2e, AnUnplugThroughTheDialogIsToldAsSuch) {
         QStringList messages;
         dlg.SetMessageHandler([&](const QString& text, const QString&) { messages << text; });
         dlg.show();
-        const auto control = [&](int id) { return dlg.findChild<QWidget*>(QString::number(id)); };
+        const auto control = [&](int id) { return NamedChild<QWidget>(dlg, fids::ObjectName(id)); };
         static_cast<QLineEdit*>(control(fids::kIdPortEdit))->setText(QStringLiteral("4"));
         QTest::mouseClick(control(fids::kIdOpen), Qt::LeftButton);
         QTest::mouseClick(control(fids::kIdGetData), Qt::LeftButton);

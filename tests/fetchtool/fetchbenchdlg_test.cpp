@@ -2,6 +2,7 @@
 #include "fetchbenchdlg.h"
 #include "fetchbytes.h"
 #include "ids.h"
+#include "namedchild.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +48,7 @@ public:
     }
     ~DialogRig() { qunsetenv("DATALOGGER_PORT_PATTERN"); }
 
-    template <typename T> T* Control(int id) { return dlg.findChild<T*>(QString::number(id)); }
+    template <typename T> T* Control(int id) { return NamedChild<T>(dlg, fids::ObjectName(id)); }
     void Click(int id) { QTest::mouseClick(Control<QPushButton>(id), Qt::LeftButton); }
     void TypePort(const QString& text) {
         Control<QLineEdit>(fids::kIdPortEdit)->setText(text);
@@ -326,7 +327,7 @@ TEST(FetchbenchDialog, YesClosesWithUnexportedRows) {
 TEST(FetchbenchDialog, Controls) {
     DialogRig rig;
     EXPECT_EQ(rig.dlg.windowTitle(), "Fetchbench");
-    EXPECT_EQ(rig.dlg.objectName(), "102");
+    EXPECT_EQ(rig.dlg.objectName(), "fetchbenchDialog");
     EXPECT_FALSE(rig.dlg.windowIcon().isNull());
     const std::pair<int, const char*> buttons[] = {
         {fids::kIdOpen, "Open"}, {fids::kIdGetData, "Get Data"}, {fids::kIdExport, "Export Data"}};

@@ -3,6 +3,7 @@
 #include "graphctrldlg.h"
 #include "graphdoc.h"
 #include "ids.h"
+#include "namedchild.h"
 #include "viewfactory.h"
 
 #include <QApplication>
@@ -27,7 +28,9 @@ struct ViewRig {
         view = std::make_unique<CDataloggerView>(ViewDocument{&doc, &state}, nullptr);
         view->resize(1000, 700);
     }
-    template <class T> T* Child(int id) const { return view->findChild<T*>(QString::number(id)); }
+    template <class T> T* Child(int id) const {
+        return testing::NamedChild<T>(*view, ids::graph::ObjectName(id));
+    }
     CDataloggerDoc doc;
     GraphState state;
     std::unique_ptr<CDataloggerView> view;
@@ -59,7 +62,7 @@ TEST(DataloggerView, FirstPaintIsAnnouncedOnceAndPlacesTheBars) {
     EXPECT_EQ(rig.Child<QScrollBar>(ids::graph::kVScrollRight), nullptr) << "one axis";
     for (int id : {ids::graph::kBtnScaleFormat, ids::graph::kBtnGraphFormat,
                    ids::graph::kBtnUndoZoom, ids::graph::kBtnZoomTool, ids::graph::kBtnReadoutTool})
-        EXPECT_NE(bar->findChild<QWidget*>(QString::number(id)), nullptr) << id;
+        EXPECT_NE(testing::NamedChild<QWidget>(*bar, ids::graph::ObjectName(id)), nullptr) << id;
     EXPECT_EQ(rig.state.m_toolsInitialised, 1);
     EXPECT_EQ(rig.state.m_cursorMode, 0);
 }

@@ -82,7 +82,7 @@ TEST(ListView, ShowsTheRowsOfTheCurrentSegment) {
     view.show();
     QTableView* list = view.List();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->objectName(), QString::number(ids::tables::kListControl));
+    EXPECT_EQ(list->objectName(), "dataListTable");
     EXPECT_EQ(list->model()->rowCount(), 151);
     EXPECT_EQ(list->model()->columnCount(), 6);
     EXPECT_EQ(Cell(*list, 0, 0), "1");

@@ -32,21 +32,21 @@ struct FormatRig {
     GraphState state;
 };
 
-template <class T> T* Child(QWidget& w, int id) {
-    return w.findChild<T*>(QString::number(id));
+template <class T> T* Child(QWidget& w, const char* name) {
+    return w.findChild<T*>(QString::fromLatin1(name));
 }
 
 TEST(GraphFormatDlg, AlarmLineBoxesFollowTheChannelsAlarms) {
     FormatRig rig;
     int saves = 0;
     CGraphFormatDlg dlg(rig.Document(false, &saves), nullptr);
-    auto* low = Child<QCheckBox>(dlg, 1071);
-    auto* high = Child<QCheckBox>(dlg, 1072);
+    auto* low = Child<QCheckBox>(dlg, "lowAlarmLineCheck");
+    auto* high = Child<QCheckBox>(dlg, "highAlarmLineCheck");
     ASSERT_TRUE(low && high);
     EXPECT_FALSE(low->isVisibleTo(&dlg)) << "channel 0 has no low alarm";
     EXPECT_FALSE(low->isEnabled());
     EXPECT_TRUE(high->isVisibleTo(&dlg));
-    auto* channels = Child<QComboBox>(dlg, 1063);
+    auto* channels = Child<QComboBox>(dlg, "channelCombo");
     channels->setCurrentIndex(1);
     emit channels->activated(1);
     EXPECT_TRUE(low->isVisibleTo(&dlg));
@@ -64,12 +64,12 @@ TEST(GraphFormatDlg, EditsCopiesUntilOk) {
     {
         CGraphFormatDlg dlg(rig.Document(true, &saves), nullptr);
         dlg.m_pickColour = [] { return std::optional<QColor>(QColor(1, 2, 3)); };
-        auto* channels = Child<QComboBox>(dlg, 1063);
+        auto* channels = Child<QComboBox>(dlg, "channelCombo");
         channels->setCurrentIndex(1);
         emit channels->activated(1);
-        QTest::mouseClick(Child<QPushButton>(dlg, 1047), Qt::LeftButton);
-        EXPECT_EQ(Child<CCOLStatic>(dlg, 1056)->Colour(), QColor(1, 2, 3));
-        Child<QCheckBox>(dlg, 1073)->setChecked(false);
+        QTest::mouseClick(Child<QPushButton>(dlg, "channelColorButton"), Qt::LeftButton);
+        EXPECT_EQ(Child<CCOLStatic>(dlg, "channelColorSwatch")->Colour(), QColor(1, 2, 3));
+        Child<QCheckBox>(dlg, "dataLineCheck")->setChecked(false);
         EXPECT_EQ(rig.doc.m_channelColour[1], before) << "nothing before OK";
         dlg.reject();
     }
@@ -77,14 +77,14 @@ TEST(GraphFormatDlg, EditsCopiesUntilOk) {
 
     CGraphFormatDlg dlg(rig.Document(true, &saves), nullptr);
     dlg.m_pickColour = [] { return std::optional<QColor>(QColor(1, 2, 3)); };
-    QTest::mouseClick(Child<QPushButton>(dlg, 1046), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(dlg, "backgroundColorButton"), Qt::LeftButton);
     dlg.m_pickColour = [] { return std::optional<QColor>(); };
-    QTest::mouseClick(Child<QPushButton>(dlg, 1054), Qt::LeftButton); // cancelled
-    auto* channels = Child<QComboBox>(dlg, 1063);
+    QTest::mouseClick(Child<QPushButton>(dlg, "gridColorButton"), Qt::LeftButton); // cancelled
+    auto* channels = Child<QComboBox>(dlg, "channelCombo");
     channels->setCurrentIndex(1);
     emit channels->activated(1);
-    Child<QCheckBox>(dlg, 1073)->setChecked(false);
-    Child<QCheckBox>(dlg, 1026)->setChecked(false);
+    Child<QCheckBox>(dlg, "dataLineCheck")->setChecked(false);
+    Child<QCheckBox>(dlg, "horizontalAxisCheck")->setChecked(false);
     dlg.accept();
     EXPECT_EQ(rig.doc.m_backgroundColour, Rgb(1, 2, 3));
     EXPECT_EQ(rig.doc.m_gridColour, Rgb(255, 255, 255)) << "a cancelled pick keeps the colour";
@@ -111,7 +111,7 @@ TEST(GraphFormatDlg, SaveThisSettingForTheThreeKindsOfDocument) {
         rig.doc.m_openedFromFile = c.openedFromFile;
         int saves = 0;
         CGraphFormatDlg dlg(rig.Document(c.target, &saves), nullptr);
-        auto* save = Child<QCheckBox>(dlg, 1086);
+        auto* save = Child<QCheckBox>(dlg, "saveSettingCheck");
         EXPECT_EQ(save->isVisibleTo(&dlg), c.shown) << c.what;
         EXPECT_TRUE(save->isChecked()) << c.what;
         dlg.accept();
@@ -130,7 +130,7 @@ TEST(GraphFormatDlg, PreviewShowsTheChannelsLine) {
     ASSERT_TRUE(preview);
     QImage shot = preview->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(30, 10)), QColor(255, 0, 0));
-    Child<QCheckBox>(dlg, 1073)->setChecked(false);
+    Child<QCheckBox>(dlg, "dataLineCheck")->setChecked(false);
     shot = preview->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(30, 10)), QColor(200, 200, 200));
 }

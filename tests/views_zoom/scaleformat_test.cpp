@@ -134,22 +134,23 @@ TEST(ScaleFormatDlg, EditsClampAndOkChecks) {
     CScaleFormatDlg dlg({&rig.doc, &rig.state}, nullptr);
     QStringList messages;
     dlg.m_message = [&](const QString& m) { messages << m; };
-    auto edit = [&](const char* id) { return dlg.findChild<QLineEdit*>(id); };
-    ASSERT_TRUE(edit("1081") && edit("1013") && edit("1082") && edit("1084") && edit("1008"));
-    EXPECT_EQ(edit("1081")->text(), "10");
-    EXPECT_EQ(edit("1015")->text(), "11");
-    EXPECT_EQ(edit("1016")->text(), "39");
+    auto edit = [&](const char* name) { return dlg.findChild<QLineEdit*>(name); };
+    ASSERT_TRUE(edit("startHourEdit") && edit("startMinuteEdit") && edit("startSecondEdit") &&
+                edit("minimumEdit") && edit("maximumEdit"));
+    EXPECT_EQ(edit("startHourEdit")->text(), "10");
+    EXPECT_EQ(edit("endHourEdit")->text(), "11");
+    EXPECT_EQ(edit("endMinuteEdit")->text(), "39");
 
-    edit("1013")->selectAll();
-    QTest::keyClicks(edit("1013"), "75");
-    EXPECT_EQ(edit("1013")->text(), "59");
-    edit("1081")->selectAll();
-    QTest::keyClicks(edit("1081"), "24");
-    EXPECT_EQ(edit("1081")->text(), "23");
+    edit("startMinuteEdit")->selectAll();
+    QTest::keyClicks(edit("startMinuteEdit"), "75");
+    EXPECT_EQ(edit("startMinuteEdit")->text(), "59");
+    edit("startHourEdit")->selectAll();
+    QTest::keyClicks(edit("startHourEdit"), "24");
+    EXPECT_EQ(edit("startHourEdit")->text(), "23");
 
     // One axis: no axis list.
-    EXPECT_FALSE(dlg.findChild<QComboBox*>("1064")->isVisibleTo(&dlg));
-    EXPECT_FALSE(dlg.findChild<QLabel*>("1091")->isVisibleTo(&dlg));
+    EXPECT_FALSE(dlg.findChild<QComboBox*>("axisCombo")->isVisibleTo(&dlg));
+    EXPECT_FALSE(dlg.findChild<QLabel*>("axisLabel")->isVisibleTo(&dlg));
 
     // Start 23:59 is after the end 11:39: refused, the dialog stays.
     dlg.accept();
@@ -157,17 +158,17 @@ TEST(ScaleFormatDlg, EditsClampAndOkChecks) {
     EXPECT_EQ(messages.back(), scale::kEndBeforeStart);
     EXPECT_EQ(dlg.result(), 0);
 
-    edit("1081")->selectAll();
-    QTest::keyClicks(edit("1081"), "10");
-    edit("1013")->selectAll();
-    QTest::keyClicks(edit("1013"), "05");
-    edit("1008")->setText(edit("1084")->text());
-    emit edit("1008")->textEdited(edit("1008")->text());
+    edit("startHourEdit")->selectAll();
+    QTest::keyClicks(edit("startHourEdit"), "10");
+    edit("startMinuteEdit")->selectAll();
+    QTest::keyClicks(edit("startMinuteEdit"), "05");
+    edit("maximumEdit")->setText(edit("minimumEdit")->text());
+    emit edit("maximumEdit")->textEdited(edit("maximumEdit")->text());
     dlg.accept();
     EXPECT_EQ(messages.back(), scale::kMaxNotAboveMin);
 
-    edit("1008")->clear();
-    QTest::keyClicks(edit("1008"), "99.5");
+    edit("maximumEdit")->clear();
+    QTest::keyClicks(edit("maximumEdit"), "99.5");
     dlg.accept();
     EXPECT_EQ(messages.size(), 2);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -179,10 +180,10 @@ TEST(ScaleFormatDlg, UnitListFollowsTheChannel) {
     ScaleRig rig(4); // four thermocouple channels
     rig.doc.m_axisCount = 2;
     CScaleFormatDlg dlg({&rig.doc, &rig.state}, nullptr);
-    auto* units = dlg.findChild<QComboBox*>("1131");
-    auto* channels = dlg.findChild<QComboBox*>("1063");
+    auto* units = dlg.findChild<QComboBox*>("unitCombo");
+    auto* channels = dlg.findChild<QComboBox*>("channelCombo");
     ASSERT_TRUE(units && channels);
-    EXPECT_TRUE(dlg.findChild<QComboBox*>("1064")->isVisibleTo(&dlg));
+    EXPECT_TRUE(dlg.findChild<QComboBox*>("axisCombo")->isVisibleTo(&dlg));
     EXPECT_EQ(channels->count(), 4);
     units->setCurrentIndex(1);
     emit units->activated(1);
@@ -200,7 +201,8 @@ TEST(ScaleFormatDlg, TabEntersEachScaleChoiceOnItsCheckedButton) {
     const struct {
         const char* automatic;
         const char* custom;
-    } pairs[] = {{"1005", "1178"}, {"1083", "1177"}};
+    } pairs[] = {{"timeAutoRadio", "timeCustomRadio"},
+                 {"verticalAutoRadio", "verticalCustomRadio"}};
     for (const auto& pair : pairs) {
         auto* automatic = dlg.findChild<QRadioButton*>(pair.automatic);
         auto* custom = dlg.findChild<QRadioButton*>(pair.custom);
