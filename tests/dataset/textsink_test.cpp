@@ -13,7 +13,7 @@ TEST(TextSink, PiecesOfEverySizeArriveWholeAndInOrder) {
     const std::size_t sizes[] = {1, 3, 4095, 4096, 4097, (1u << 20) - 1, 1u << 20, (1u << 20) + 3};
     for (const bool wide : {true, false}) {
         for (const std::size_t size : sizes) {
-            SCOPED_TRACE(testing::Message() << "size " << size << (wide ? " utf-16" : " utf-8"));
+            SCOPED_TRACE(::testing::Message() << "size " << size << (wide ? " utf-16" : " utf-8"));
             QBuffer device;
             device.open(QIODevice::WriteOnly);
             TextSink sink(device, wide ? TextSink::Encoding::Utf16Le : TextSink::Encoding::Utf8);
