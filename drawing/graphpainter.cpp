@@ -5,6 +5,7 @@
 #include "graphgeometry.h"
 #include "graphlines.h"
 #include "graphmarks.h"
+#include "graphpixels.h"
 #include "qcolour.h"
 #include "statistictexts.h"
 #include "valuetext.h"
@@ -90,6 +91,7 @@ struct Scratch {
     std::array<std::vector<LineOp>, 5> ops;
     QVector<QLine> lines;
     MarkStamp marks;
+    StrokeStamp strokes;
 };
 
 Scratch& ThreadScratch() {
@@ -223,17 +225,19 @@ void Painter::ChannelLines(int ch, const std::vector<LineOp>& ops) {
     const double hi = m_g.m_tickValue[axis][10];
     const UnitOf unit(m_doc, ch);
     const bool mark = m_doc.m_markPoints[ch] != 0;
-    // A reading shown "OL" is no value to scale: it sits on the plot's top edge.
+    // A reading shown "OL" is no value to scale: it sits on the plot's top edge. Only
+    // the illuminance channels have such readings.
     const ValueText text(m_doc, ch);
+    const bool overloads = text.CanOverload();
     // Consecutive operations share their ends, so the last end's pixel is kept.
     long long cachedM = std::numeric_limits<long long>::min();
     QPoint cached;
     auto at = [&](long long m) {
         if (m != cachedM) {
             const double v = Row(ch, m);
-            cached =
-                QPoint(Pixel(SampleX(m_g, m)),
-                       text.IsOverload(v) ? m_area.top : Pixel(ValueToY(unit(v), lo, hi, m_area)));
+            cached = QPoint(Pixel(SampleX(m_g, m)), overloads && text.IsOverload(v)
+                                                        ? m_area.top
+                                                        : Pixel(ValueToY(unit(v), lo, hi, m_area)));
             cachedM = m;
         }
         return cached;
@@ -241,36 +245,56 @@ void Painter::ChannelLines(int ch, const std::vector<LineOp>& ops) {
 
     // One channel is one colour, so its strokes and marks can be drawn in batches, and a
     // mark stamped before the strokes that cross it looks the same as one drawn after.
+    // Upright and level strokes are stamped too; the painter draws the slanted ones.
     QVector<QLine>& lines = m_scratch.lines;
     lines.resize(0);
     MarkStamp& marks = m_scratch.marks;
+    StrokeStamp& strokes = m_scratch.strokes;
     const QColor colour = ToQColor(m_doc.m_channelColour[ch]);
+    const QRect plot(QPoint(m_area.left, m_area.top), QPoint(m_area.right - 1, m_area.bottom - 1));
+    strokes.Begin(m_p, plot, m_callerClips);
+    strokes.SetColour(colour);
     if (mark) {
-        marks.Begin(
-            m_p,
-            QRect(QPoint(m_area.left, m_area.top), QPoint(m_area.right - 1, m_area.bottom - 1)),
-            m_callerClips);
+        marks.Begin(m_p, plot, m_callerClips);
         marks.SetColour(colour);
     }
-    for (const LineOp& op : ops) {
+    // A mark on the point the last one went to is the same pixels again: one operation's
+    // end is mostly the next one's start.
+    QPoint lastMark(std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
+    bool lastSegment = false;
+    auto stamp = [&](QPoint p, bool segment) {
+        if (p == lastMark && segment == lastSegment)
+            return;
+        lastMark = p;
+        lastSegment = segment;
+        if (segment)
+            marks.Segment(p);
+        else
+            marks.Circle(p);
+    };
+    // The thinned operations' extremes lie far apart in the rows, long since left by the
+    // pass that found them: fetched a few operations ahead.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t channels = static_cast<std::size_t>(m_doc.ChannelCount());
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        const LineOp& op = ops[i];
+        if (i + kAhead < ops.size())
+            __builtin_prefetch(m_rows + static_cast<std::size_t>(ops[i + kAhead].b - 1) * channels +
+                               static_cast<std::size_t>(ch));
         const QPoint a = at(op.a);
         const QPoint b = at(op.b);
         if (LineHidden(a.x(), a.y(), b.x(), b.y(), m_area))
             continue;
-        lines.append(QLine(a, b));
+        if (!strokes.Stroke(a, b))
+            lines.append(QLine(a, b));
         if (!mark)
             continue;
         int& last = op.segment ? m_segmentMarkX[ch] : m_sampleMarkX[ch];
         if (a.x() == last)
             continue;
         last = a.x();
-        if (op.segment) {
-            marks.Segment(a);
-            marks.Segment(b);
-        } else {
-            marks.Circle(a);
-            marks.Circle(b);
-        }
+        stamp(a, op.segment);
+        stamp(b, op.segment);
     }
     m_p.setPen(QPen(colour, 1, Qt::SolidLine));
     m_p.drawLines(lines.constData(), static_cast<int>(lines.size()));
