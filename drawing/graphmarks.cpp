@@ -34,10 +34,10 @@ void MarkStamp::Row(int x0, int x1, int y) {
 void MarkStamp::Segment(QPoint at) {
     // A mark wholly outside the plot draws nothing; a reading far beyond the rows sits at
     // the ends of int, where the offsets below would overflow.
-    if (!m_reach.contains(at))
+    if (!Inside(m_reach, at))
         return;
     if (m_bits) {
-        if (m_inner.contains(at)) {
+        if (Inside(m_inner, at)) {
             unsigned* above = Pixels(at.x() - 1, at.y() - 1);
             unsigned* below = Pixels(at.x() - 1, at.y() + 1);
             above[0] = above[1] = above[2] = m_pixel;
@@ -55,11 +55,11 @@ void MarkStamp::Segment(QPoint at) {
 }
 
 void MarkStamp::Circle(QPoint at) {
-    if (!m_reach.contains(at))
+    if (!Inside(m_reach, at))
         return;
     if (m_bits) {
         // Two crossing bars: 2 x 4 and 4 x 2 pixels.
-        if (m_inner.contains(at)) {
+        if (Inside(m_inner, at)) {
             unsigned* top = Pixels(at.x() - 1, at.y() - 2);
             top[0] = top[1] = m_pixel;
             for (int dy = -1; dy <= 0; ++dy) {

@@ -17,9 +17,9 @@
 #include <QPalette>
 #include <QPoint>
 #include <QRect>
-#include <QVector>
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace qdl::graph {
 
@@ -89,7 +89,7 @@ private:
 // nothing once the buffers have grown to the plot's width. Paints run on one thread each.
 struct Scratch {
     std::array<std::vector<LineOp>, 5> ops;
-    QVector<QLine> lines;
+    std::vector<QLine> lines;
     MarkStamp marks;
     StrokeStamp strokes;
 };
@@ -246,8 +246,8 @@ void Painter::ChannelLines(int ch, const std::vector<LineOp>& ops) {
     // One channel is one colour, so its strokes and marks can be drawn in batches, and a
     // mark stamped before the strokes that cross it looks the same as one drawn after.
     // Upright and level strokes are stamped too; the painter draws the slanted ones.
-    QVector<QLine>& lines = m_scratch.lines;
-    lines.resize(0);
+    std::vector<QLine>& lines = m_scratch.lines;
+    lines.clear();
     MarkStamp& marks = m_scratch.marks;
     StrokeStamp& strokes = m_scratch.strokes;
     const QColor colour = ToQColor(m_doc.m_channelColour[ch]);
@@ -286,7 +286,7 @@ void Painter::ChannelLines(int ch, const std::vector<LineOp>& ops) {
         if (LineHidden(a.x(), a.y(), b.x(), b.y(), m_area))
             continue;
         if (!strokes.Stroke(a, b))
-            lines.append(QLine(a, b));
+            lines.push_back(QLine(a, b));
         if (!mark)
             continue;
         int& last = op.segment ? m_segmentMarkX[ch] : m_sampleMarkX[ch];
@@ -297,7 +297,7 @@ void Painter::ChannelLines(int ch, const std::vector<LineOp>& ops) {
         stamp(b, op.segment);
     }
     m_p.setPen(QPen(colour, 1, Qt::SolidLine));
-    m_p.drawLines(lines.constData(), static_cast<int>(lines.size()));
+    m_p.drawLines(lines.data(), static_cast<int>(lines.size()));
     if (mark)
         marks.Finish(m_p, colour);
 }

@@ -26,10 +26,31 @@ void StrokeStamp::Begin(QPainter& p, const QRect& clip, bool painterClips) {
     constexpr int kReach = 1 << 16;
     m_reach = clip.adjusted(-kReach, -kReach, kReach, kReach);
     if (QImage* image = StampableImage(p, painterClips)) {
-        m_clip = clip & image->rect();
+        m_image = image->rect();
+        m_clip = clip & m_image;
         m_stride = image->bytesPerLine();
         m_bits = m_clip.isEmpty() ? nullptr : image->bits();
     }
+}
+
+bool StrokeStamp::Steep(QPoint a, QPoint b) {
+    const int dx = b.x() - a.x();
+    const int dy = b.y() - a.y();
+    // The painter cuts a stroke at the image's edges before walking it, which moves its
+    // ends off whole pixels: only strokes within the image follow the rule.
+    if ((dx != 1 && dx != -1) || dy < -kSteepRows || dy > kSteepRows || !Inside(m_image, a) ||
+        !Inside(m_image, b))
+        return false;
+    const QPoint left = dx > 0 ? a : b;
+    const QPoint right = dx > 0 ? b : a;
+    const int top = std::min(a.y(), b.y());
+    const int bottom = std::max(a.y(), b.y());
+    if (right.y() == bottom)
+        Column(left.x(), top, bottom - 1);
+    else
+        Column(left.x(), top + 1, bottom);
+    Column(right.x(), right.y(), right.y());
+    return true;
 }
 
 void StrokeStamp::Column(int x, int y0, int y1) {
