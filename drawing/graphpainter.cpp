@@ -6,10 +6,12 @@
 #include "graphlines.h"
 #include "graphmarks.h"
 #include "graphpixels.h"
+#include "graphtexts.h"
 #include "qcolour.h"
 #include "statistictexts.h"
 #include "valuetext.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLine>
@@ -65,12 +67,6 @@ const QFont& CaptionFont() {
     return font;
 }
 
-// Text with its cell's top-left corner at (x, y), as the labels are placed.
-void TextAt(QPainter& p, int x, int y, const QString& text) {
-    if (!text.isEmpty())
-        p.drawText(QPoint(x, y + QFontMetrics(p.font()).ascent()), text);
-}
-
 // A channel's unit in use, applied to a stored value; the plain units cost nothing.
 class UnitOf {
 public:
@@ -92,10 +88,27 @@ struct Scratch {
     std::vector<QLine> lines;
     MarkStamp marks;
     StrokeStamp strokes;
+    KeptTexts labelTexts;
+    KeptTexts captionTexts;
 };
+
+Scratch& ThreadScratch();
+
+// The kept texts hold font engines, which must go before the application that made them.
+void ForgetKeptTexts() {
+    Scratch& scratch = ThreadScratch();
+    scratch.labelTexts = {};
+    scratch.captionTexts = {};
+}
 
 Scratch& ThreadScratch() {
     thread_local Scratch scratch;
+    static const bool forgets = [] {
+        if (QCoreApplication::instance())
+            qAddPostRoutine(ForgetKeptTexts);
+        return true;
+    }();
+    (void)forgets;
     return scratch;
 }
 
@@ -120,6 +133,8 @@ private:
     void TimeLabel(int x, const graph::TimeLabel& label, bool single);
     void ValueLabels();
     void CaptionsAndLegend();
+    // Text with its cell's top-left corner at (x, y), as the labels are placed.
+    void TextAt(int x, int y, const QString& text) { m_texts->Draw(m_p, x, y, text, m_keptTexts); }
     double Row(int ch, long long m) const { return m_rows[(m - 1) * m_doc.ChannelCount() + ch]; }
 
     QPainter& m_p;
@@ -130,6 +145,8 @@ private:
     const Rect& m_area;
     Scratch& m_scratch;
     bool m_callerClips = false;
+    KeptTexts* m_texts = nullptr;  // those of the painter's font
+    bool m_keptTexts = false;      // drawn from kept glyphs: an image that takes stamps
     const float* m_rows = nullptr; // window sample 1
     int m_samples = 0;
     // Per channel, the x of the last point mark of each line operation, so marks that
@@ -173,11 +190,14 @@ void Painter::Paint() {
         // Labels and captions: black on an opaque white cell.
         m_p.setBackgroundMode(Qt::OpaqueMode);
         m_p.setBackground(Qt::white);
+        m_keptTexts = StampableImage(m_p, m_callerClips) != nullptr;
         m_p.setFont(LabelFont());
+        m_texts = &m_scratch.labelTexts;
         m_p.setPen(Qt::black);
         TimeLabels();
         ValueLabels();
         m_p.setFont(CaptionFont());
+        m_texts = &m_scratch.captionTexts;
         CaptionsAndLegend();
     }
     m_p.restore();
@@ -342,11 +362,11 @@ void Painter::Frame() {
 
 void Painter::TimeLabel(int x, const graph::TimeLabel& label, bool single) {
     if (single) {
-        TextAt(m_p, SingleSampleLineX(x, label.time), m_area.bottom + 8, label.time);
-        TextAt(m_p, SingleSampleLineX(x, label.date), m_area.bottom + 20, label.date);
+        TextAt(SingleSampleLineX(x, label.time), m_area.bottom + 8, label.time);
+        TextAt(SingleSampleLineX(x, label.date), m_area.bottom + 20, label.date);
     } else {
-        TextAt(m_p, TimeLineX(x, label.time), m_area.bottom + 8, label.time);
-        TextAt(m_p, DateLineX(x, label.date), m_area.bottom + 20, label.date);
+        TextAt(TimeLineX(x, label.time), m_area.bottom + 8, label.time);
+        TextAt(DateLineX(x, label.date), m_area.bottom + 20, label.date);
     }
 }
 
@@ -399,7 +419,7 @@ void Painter::ValueLabels() {
         for (int axis = 0; axis < axes; ++axis) {
             const QString text = ValueLabel(m_g.m_tickValue[axis][10 - j]);
             const int x = axis == 0 ? LeftValueLabelX(a, text) : RightValueLabelX(a);
-            TextAt(m_p, x, ValueLabelY(a, j), text);
+            TextAt(x, ValueLabelY(a, j), text);
         }
     }
 }
@@ -408,16 +428,15 @@ void Painter::CaptionsAndLegend() {
     const std::array<QString, 2> captions = UnitCaptions(m_doc);
     m_p.setPen(Qt::black);
     m_p.setBackground(Qt::white);
-    TextAt(m_p, kLeftCaptionX, CaptionY(m_area), captions[0]);
-    TextAt(m_p, RightCaptionX(m_area, captions[1]), CaptionY(m_area), captions[1]);
+    TextAt(kLeftCaptionX, CaptionY(m_area), captions[0]);
+    TextAt(RightCaptionX(m_area, captions[1]), CaptionY(m_area), captions[1]);
     const std::array<int, 5> offsets = LegendOffsets(m_doc);
     m_p.setBackground(ToQColor(m_doc.m_backgroundColour));
     for (int ch = 0; ch < m_doc.ChannelCount() && ch < kRecordChannels; ++ch) {
         if (m_doc.m_showDataLine[ch] != 1)
             continue;
         m_p.setPen(ToQColor(m_doc.m_channelColour[ch]));
-        TextAt(m_p, LegendX(m_area, offsets[ch]), CaptionY(m_area),
-               LegendText(m_doc.m_channelName[ch]));
+        TextAt(LegendX(m_area, offsets[ch]), CaptionY(m_area), LegendText(m_doc.m_channelName[ch]));
     }
 }
 
