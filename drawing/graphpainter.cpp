@@ -122,6 +122,11 @@ public:
     void Paint();
 
 private:
+    // The plot area's pixels, which the grid, lines and limits are cut to.
+    QRect PlotPixels() const {
+        return QRect(QPoint(m_area.left, m_area.top), QPoint(m_area.right - 1, m_area.bottom - 1));
+    }
+    StrokeStamp& GridStamp();
     void HorizontalGrid();
     void VerticalGrid();
     void DataLines();
@@ -203,24 +208,34 @@ void Painter::Paint() {
     m_p.restore();
 }
 
+StrokeStamp& Painter::GridStamp() {
+    StrokeStamp& grid = m_scratch.strokes;
+    grid.Begin(m_p, PlotPixels(), m_callerClips);
+    grid.SetColour(ToQColor(m_doc.m_gridColour));
+    m_p.setPen(QPen(ToQColor(m_doc.m_gridColour), 1, Qt::DotLine));
+    return grid;
+}
+
 void Painter::HorizontalGrid() {
     if (!m_doc.m_showHorizontalAxis)
         return;
-    m_p.setPen(QPen(ToQColor(m_doc.m_gridColour), 1, Qt::DotLine));
+    StrokeStamp& grid = GridStamp();
     for (int j = 0; j <= 10; ++j) {
         const int y = GridLineY(m_area, j);
-        m_p.drawLine(m_area.left, y, m_area.right, y);
+        if (!grid.Dotted(QPoint(m_area.left, y), QPoint(m_area.right, y)))
+            m_p.drawLine(m_area.left, y, m_area.right, y);
     }
 }
 
 void Painter::VerticalGrid() {
-    m_p.setPen(QPen(ToQColor(m_doc.m_gridColour), 1, Qt::DotLine));
+    StrokeStamp& grid = GridStamp();
     for (const TimeTick& t : TimeTicks(m_g, m_area)) {
         if (t.x < m_area.left)
             continue;
         if (!m_doc.m_showVerticalAxis || t.x > m_area.right)
             break;
-        m_p.drawLine(t.x, m_area.top, t.x, m_area.bottom);
+        if (!grid.Dotted(QPoint(t.x, m_area.top), QPoint(t.x, m_area.bottom)))
+            m_p.drawLine(t.x, m_area.top, t.x, m_area.bottom);
     }
 }
 
@@ -271,7 +286,7 @@ void Painter::ChannelLines(int ch, const std::vector<LineOp>& ops) {
     MarkStamp& marks = m_scratch.marks;
     StrokeStamp& strokes = m_scratch.strokes;
     const QColor colour = ToQColor(m_doc.m_channelColour[ch]);
-    const QRect plot(QPoint(m_area.left, m_area.top), QPoint(m_area.right - 1, m_area.bottom - 1));
+    const QRect plot = PlotPixels();
     strokes.Begin(m_p, plot, m_callerClips);
     strokes.SetColour(colour);
     if (mark) {
@@ -350,14 +365,21 @@ void Painter::Margins() {
 void Painter::Frame() {
     const Rect& a = m_area;
     m_p.setPen(QPen(Qt::black, 1, Qt::SolidLine));
-    m_p.drawLine(a.left, a.top, a.right, a.top);
-    m_p.drawLine(a.right, a.top, a.right, a.bottom);
-    m_p.drawLine(a.right, a.bottom, a.left, a.bottom);
-    m_p.drawLine(a.left, a.bottom, a.left, a.top);
+    StrokeStamp& frame = m_scratch.strokes;
+    frame.Begin(m_p, QRect(QPoint(0, 0), m_client), m_callerClips);
+    frame.SetColour(Qt::black);
+    auto line = [&](int x1, int y1, int x2, int y2) {
+        if (!frame.Stroke(QPoint(x1, y1), QPoint(x2, y2)))
+            m_p.drawLine(x1, y1, x2, y2);
+    };
+    line(a.left, a.top, a.right, a.top);
+    line(a.right, a.top, a.right, a.bottom);
+    line(a.right, a.bottom, a.left, a.bottom);
+    line(a.left, a.bottom, a.left, a.top);
     // Three outer lines; none above the plot.
-    m_p.drawLine(a.left - 3, a.top, a.left - 3, a.bottom);
-    m_p.drawLine(a.right + 3, a.top, a.right + 3, a.bottom);
-    m_p.drawLine(a.left, a.bottom + 3, a.right, a.bottom + 3);
+    line(a.left - 3, a.top, a.left - 3, a.bottom);
+    line(a.right + 3, a.top, a.right + 3, a.bottom);
+    line(a.left, a.bottom + 3, a.right, a.bottom + 3);
 }
 
 void Painter::TimeLabel(int x, const graph::TimeLabel& label, bool single) {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 
 namespace qdl::graph {
 
@@ -50,6 +51,24 @@ bool StrokeStamp::Steep(QPoint a, QPoint b) {
     else
         Column(left.x(), top + 1, bottom);
     Column(right.x(), right.y(), right.y());
+    return true;
+}
+
+bool StrokeStamp::Dotted(QPoint a, QPoint b) {
+    // As for steep strokes, the painter's dots keep to the rule within the image.
+    if (!m_bits || !Inside(m_image, a) || !Inside(m_image, b))
+        return false;
+    const bool level = a.y() == b.y();
+    if (!level && a.x() != b.x())
+        return false;
+    const QPoint step =
+        level ? QPoint(b.x() >= a.x() ? 3 : -3, 0) : QPoint(0, b.y() >= a.y() ? 3 : -3);
+    const int dots = (level ? std::abs(b.x() - a.x()) : std::abs(b.y() - a.y())) / 3 + 1;
+    QPoint at = a;
+    for (int i = 0; i < dots; ++i, at += step)
+        if (Inside(m_clip, at))
+            *reinterpret_cast<unsigned*>(m_bits + static_cast<qsizetype>(at.y()) * m_stride +
+                                         at.x() * 4) = m_pixel;
     return true;
 }
 

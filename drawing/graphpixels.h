@@ -55,6 +55,10 @@ public:
         return Steep(a, b);
     }
 
+    // The same for a dotted stroke (Qt::DotLine: one pixel on, two off) on one column or
+    // one row: every third pixel from a toward b, a's included.
+    bool Dotted(QPoint a, QPoint b);
+
 private:
     bool Steep(QPoint a, QPoint b);
     void Column(int x, int y0, int y1);

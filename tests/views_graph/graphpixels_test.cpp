@@ -16,9 +16,8 @@ const QSize kStrokeImage(60, 400);
 const QRect kStrokeClip(10, 30, 40, 340); // the plot: columns 10..49, rows 30..369
 
 // The stroke drawn as the graph draws it: clipped to the plot, through the stamp when
-// stamp is set and it takes the stroke, else by the painter.
-QImage StrokeImage(QLine l, bool stamp, bool* stamped = nullptr) {
-    QImage image(kStrokeImage, QImage::Format_RGB32);
+// stamp is set and it takes the stroke, else by the painter. Into image, reused.
+bool DrawStroke(QImage& image, QLine l, bool stamp) {
     image.fill(Qt::white);
     QPainter p(&image);
     p.setClipRect(kStrokeClip);
@@ -33,10 +32,7 @@ QImage StrokeImage(QLine l, bool stamp, bool* stamped = nullptr) {
         p.setPen(QPen(QColor(200, 0, 0), 1, Qt::SolidLine));
         p.drawLines(&l, 1);
     }
-    p.end();
-    if (stamped)
-        *stamped = taken;
-    return image;
+    return taken;
 }
 
 TEST(GraphStrokeStamp, StampedStrokesMatchThePaintersOwn) {
@@ -46,6 +42,7 @@ TEST(GraphStrokeStamp, StampedStrokesMatchThePaintersOwn) {
     const QPoint starts[] = {{30, 200}, {10, 200}, {49, 200}, {30, 30},
                              {30, 369}, {5, 200},  {30, 5},   {0, 0}};
     int stamped = 0;
+    QImage image(kStrokeImage, QImage::Format_RGB32), drawn(kStrokeImage, QImage::Format_RGB32);
     for (const QPoint a : starts) {
         std::vector<QPoint> ends;
         for (int dx = -1; dx <= 1; ++dx)
@@ -55,15 +52,55 @@ TEST(GraphStrokeStamp, StampedStrokesMatchThePaintersOwn) {
             ends.push_back(a + QPoint(dx, 0));
         for (const QPoint b : ends)
             for (const QLine l : {QLine(a, b), QLine(b, a)}) {
-                bool taken = false;
-                const QImage image = StrokeImage(l, true, &taken);
+                const bool taken = DrawStroke(image, l, true);
+                DrawStroke(drawn, l, false);
                 stamped += taken;
-                ASSERT_EQ(image, StrokeImage(l, false))
-                    << l.x1() << "," << l.y1() << " to " << l.x2() << "," << l.y2()
-                    << (taken ? " stamped" : " drawn");
+                ASSERT_EQ(image, drawn) << l.x1() << "," << l.y1() << " to " << l.x2() << ","
+                                        << l.y2() << (taken ? " stamped" : " drawn");
             }
     }
     EXPECT_GT(stamped, 4000);
+}
+
+TEST(GraphStrokeStamp, StampedDotsMatchThePaintersOwn) {
+    // The grid's dotted rows and columns, every length up to a wide plot's, both ways,
+    // starting inside and outside the plot; and a slanted one left to the painter.
+    QImage level1(1400, 40, QImage::Format_RGB32), level2(level1.size(), level1.format());
+    QImage upright1(40, 1400, level1.format()), upright2(upright1.size(), level1.format());
+    auto dots = [&](QLine l, bool stamp, bool* taken) -> const QImage& {
+        const bool level = l.y1() == l.y2();
+        QImage& image = level ? (stamp ? level1 : level2) : (stamp ? upright1 : upright2);
+        const QRect clip = level ? QRect(10, 10, 1300, 20) : QRect(10, 10, 20, 1300);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setClipRect(clip);
+        p.setPen(QPen(QColor(0, 0, 200), 1, Qt::DotLine));
+        StrokeStamp s;
+        s.Begin(p, clip, false);
+        s.SetColour(QColor(0, 0, 200));
+        *taken = stamp && s.Dotted(l.p1(), l.p2());
+        if (!*taken)
+            p.drawLine(l);
+        p.end();
+        return image;
+    };
+    std::vector<QLine> lines;
+    for (int n = 0; n <= 1320; n += n < 40 ? 1 : 97)
+        for (const QPoint a : {QPoint(20, 15), QPoint(5, 8)}) {
+            const QPoint across(a.y(), a.x()); // the same start in the upright image
+            lines.emplace_back(a, a + QPoint(n, 0));
+            lines.emplace_back(a + QPoint(n, 0), a);
+            lines.emplace_back(across, across + QPoint(0, n));
+            lines.emplace_back(across + QPoint(0, n), across);
+        }
+    lines.emplace_back(20, 30, 25, 300);
+    for (const QLine& l : lines) {
+        bool taken = false, drawn = false;
+        const QImage stamped = dots(l, true, &taken);
+        EXPECT_EQ(taken, l.x1() == l.x2() || l.y1() == l.y2());
+        ASSERT_EQ(stamped, dots(l, false, &drawn))
+            << l.x1() << "," << l.y1() << " to " << l.x2() << "," << l.y2();
+    }
 }
 
 TEST(GraphStrokeStamp, LeavesLongSteepAndWildStrokesToThePainter) {
@@ -81,10 +118,10 @@ TEST(GraphStrokeStamp, LeavesLongSteepAndWildStrokesToThePainter) {
              Case{"upright to the end of int", QLine(30, 200, 30, far), false},
              Case{"level to the start of int", QLine(-far - 1, 200, 30, 200), false},
          }) {
-        bool taken = false;
-        const QImage image = StrokeImage(c.line, true, &taken);
-        EXPECT_EQ(taken, c.stamped) << c.name;
-        EXPECT_EQ(image, StrokeImage(c.line, false)) << c.name;
+        QImage image(kStrokeImage, QImage::Format_RGB32), drawn(kStrokeImage, QImage::Format_RGB32);
+        EXPECT_EQ(DrawStroke(image, c.line, true), c.stamped) << c.name;
+        DrawStroke(drawn, c.line, false);
+        EXPECT_EQ(image, drawn) << c.name;
     }
 }
 
