@@ -27,6 +27,10 @@ public:
     std::optional<double> Number(double value) const;
     // Whether FormatValue shows "OL" for the value (else a missing Number is "----").
     bool IsOverload(double value) const;
+    // Whether any value can show "OL": only the illuminance units of an illuminance model.
+    bool CanOverload() const {
+        return m_rule == DisplayRule::Illuminance && (m_lux || m_footCandle);
+    }
 
 private:
     ValueMarker MarkerOf(double value, double converted) const;

@@ -8,16 +8,6 @@
 
 namespace qdl::graph {
 
-int Pixel(double v) {
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return std::numeric_limits<int>::max();
-    if (v <= -2147483648.0)
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
-
 int SegmentSamples(const CDataloggerDoc& doc, const GraphState& g) {
     const std::uint32_t s = doc.CurrentSegment();
     if (s >= doc.m_segSampleCount.size() || !g.SpanFits(doc))
@@ -31,10 +21,6 @@ Rect PlotArea(int clientWidth, int clientHeight) {
     return {kPlotLeft, kPlotTop,
             clientWidth > kNarrowWidth ? clientWidth - kPlotRightMargin : kNarrowRight,
             clientHeight > kLowHeight ? clientHeight - kPlotBottomMargin : kLowBottom};
-}
-
-double ValueToY(double v, double lo, double hi, const Rect& area) {
-    return area.bottom - static_cast<double>(area.bottom - area.top) * (v - lo) / (hi - lo);
 }
 
 int GridLineY(const Rect& area, int j) {
@@ -87,10 +73,6 @@ bool LayOutGraph(QSize client, const CDataloggerDoc& doc, GraphState& g) {
         g.m_layoutRect = area;
     }
     return true;
-}
-
-double SampleX(const GraphState& g, long long m) {
-    return g.m_plotX0 + static_cast<double>(g.m_scrollShift + m - 1) * g.SampleDistance();
 }
 
 long long FirstShownSample(const GraphState& g) {

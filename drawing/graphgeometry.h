@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace qdl {
@@ -31,7 +33,16 @@ inline constexpr int kLowBottom = 270;
 
 // A double pixel coordinate taken to an integer pixel: truncated toward zero, clamped to
 // the 32-bit range (NaN gives 0) so a wild value can never be undefined behaviour.
-int Pixel(double v);
+// Inline, like ValueToY and SampleX: the lines take them for every point they draw.
+inline int Pixel(double v) {
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483647.0)
+        return std::numeric_limits<int>::max();
+    if (v <= -2147483648.0)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
 
 // The samples of the current segment the graph shows: 0 without such a segment, and 0
 // while the state's time window lies outside the samples (a state not yet reset for this
@@ -42,7 +53,9 @@ int SegmentSamples(const CDataloggerDoc& doc, const GraphState& g);
 Rect PlotArea(int clientWidth, int clientHeight);
 
 // The vertical pixel of value v on an axis whose rows 0 and 10 are lo and hi.
-double ValueToY(double v, double lo, double hi, const Rect& area);
+inline double ValueToY(double v, double lo, double hi, const Rect& area) {
+    return area.bottom - static_cast<double>(area.bottom - area.top) * (v - lo) / (hi - lo);
+}
 
 // Screen grid line j (0..10 from the top): the horizontal grid and the value labels.
 int GridLineY(const Rect& area, int j);
@@ -62,7 +75,9 @@ void FollowResize(GraphState& g);
 bool LayOutGraph(QSize client, const CDataloggerDoc& doc, GraphState& g);
 
 // X(M): the pixel of window sample M (1-based) with the horizontal pan.
-double SampleX(const GraphState& g, long long m);
+inline double SampleX(const GraphState& g, long long m) {
+    return g.m_plotX0 + static_cast<double>(g.m_scrollShift + m - 1) * g.SampleDistance();
+}
 // M0, the window sample at or just left of the left edge.
 long long FirstShownSample(const GraphState& g);
 // ML, the last window sample any line or tick considers.

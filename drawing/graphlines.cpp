@@ -164,12 +164,4 @@ void CollectLines(const LineWalk& walk, const WindowSamples& samples,
         Thinned(walk, samples, shown, ops);
 }
 
-bool LineHidden(int x1, int y1, int x2, int y2, const Rect& area) {
-    const bool onTop = y1 == area.top && y2 == area.top;
-    const bool onBottom = y1 == area.bottom && y2 == area.bottom;
-    return (y1 <= area.top && y2 <= area.top && !onTop) ||
-           (y1 >= area.bottom && y2 >= area.bottom && !onBottom) ||
-           (x1 <= area.left && x2 <= area.left) || (x1 >= area.right && x2 >= area.right);
-}
-
 } // namespace qdl::graph

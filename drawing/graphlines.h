@@ -44,6 +44,12 @@ void CollectLines(const LineWalk& walk, const WindowSamples& samples,
 
 // A stroke that would only draw outside the plot area: both ends at or beyond the same
 // edge (a stroke running exactly along the top or bottom edge is drawn).
-bool LineHidden(int x1, int y1, int x2, int y2, const Rect& area);
+inline bool LineHidden(int x1, int y1, int x2, int y2, const Rect& area) {
+    const bool onTop = y1 == area.top && y2 == area.top;
+    const bool onBottom = y1 == area.bottom && y2 == area.bottom;
+    return (y1 <= area.top && y2 <= area.top && !onTop) ||
+           (y1 >= area.bottom && y2 >= area.bottom && !onBottom) ||
+           (x1 <= area.left && x2 <= area.left) || (x1 >= area.right && x2 >= area.right);
+}
 
 } // namespace qdl::graph

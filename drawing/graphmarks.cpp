@@ -1,31 +1,12 @@
 #include "graphmarks.h"
 
+#include "graphpixels.h"
+
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
 
 namespace qdl::graph {
-
-namespace {
-
-// Whether stamping into the painter's image gives the same pixels the painter would draw:
-// a 32-bit image of its own (not shared, or writing would detach it from the painter), no
-// transform, plain opaque source-over drawing.
-QImage* StampableImage(QPainter& p, bool painterClips) {
-    if (painterClips || p.device() == nullptr || p.device()->devType() != QInternal::Image)
-        return nullptr;
-    auto* image = static_cast<QImage*>(p.device());
-    const QImage::Format f = image->format();
-    const bool rgb32 = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
-                       f == QImage::Format_ARGB32_Premultiplied;
-    if (!rgb32 || !image->isDetached() || image->devicePixelRatio() != 1.0 ||
-        !p.transform().isIdentity() || p.opacity() != 1.0 ||
-        p.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return nullptr;
-    return image;
-}
-
-} // namespace
 
 void MarkStamp::Begin(QPainter& p, const QRect& clip, bool painterClips) {
     m_pixels.resize(0);
@@ -36,6 +17,7 @@ void MarkStamp::Begin(QPainter& p, const QRect& clip, bool painterClips) {
         m_clip = clip & image->rect();
         m_stride = image->bytesPerLine();
         m_bits = image->bits();
+        m_inner = m_clip.adjusted(2, 2, -1, -1);
     }
 }
 
@@ -52,9 +34,16 @@ void MarkStamp::Row(int x0, int x1, int y) {
 void MarkStamp::Segment(QPoint at) {
     // A mark wholly outside the plot draws nothing; a reading far beyond the rows sits at
     // the ends of int, where the offsets below would overflow.
-    if (!m_reach.contains(at))
+    if (!Inside(m_reach, at))
         return;
     if (m_bits) {
+        if (Inside(m_inner, at)) {
+            unsigned* above = Pixels(at.x() - 1, at.y() - 1);
+            unsigned* below = Pixels(at.x() - 1, at.y() + 1);
+            above[0] = above[1] = above[2] = m_pixel;
+            below[0] = below[1] = below[2] = m_pixel;
+            return;
+        }
         Row(at.x() - 1, at.x() + 1, at.y() - 1);
         Row(at.x() - 1, at.x() + 1, at.y() + 1);
         return;
@@ -66,10 +55,21 @@ void MarkStamp::Segment(QPoint at) {
 }
 
 void MarkStamp::Circle(QPoint at) {
-    if (!m_reach.contains(at))
+    if (!Inside(m_reach, at))
         return;
     if (m_bits) {
         // Two crossing bars: 2 x 4 and 4 x 2 pixels.
+        if (Inside(m_inner, at)) {
+            unsigned* top = Pixels(at.x() - 1, at.y() - 2);
+            top[0] = top[1] = m_pixel;
+            for (int dy = -1; dy <= 0; ++dy) {
+                unsigned* middle = Pixels(at.x() - 2, at.y() + dy);
+                middle[0] = middle[1] = middle[2] = middle[3] = m_pixel;
+            }
+            unsigned* bottom = Pixels(at.x() - 1, at.y() + 1);
+            bottom[0] = bottom[1] = m_pixel;
+            return;
+        }
         Row(at.x() - 1, at.x(), at.y() - 2);
         Row(at.x() - 2, at.x() + 1, at.y() - 1);
         Row(at.x() - 2, at.x() + 1, at.y());

@@ -32,11 +32,15 @@ public:
 
 private:
     void Row(int x0, int x1, int y);
+    unsigned* Pixels(int x, int y) const {
+        return reinterpret_cast<unsigned*>(m_bits + static_cast<qsizetype>(y) * m_stride) + x;
+    }
 
     uchar* m_bits = nullptr;
     qsizetype m_stride = 0;
     QRect m_clip;
     QRect m_reach; // where a mark can still touch the plot
+    QRect m_inner; // where a whole mark lies inside the plot: stamped without cutting
     unsigned m_pixel = 0;
     QVector<QPoint> m_pixels;
     QVector<QRect> m_dots;

@@ -5,10 +5,13 @@
 #include "graphgeometry.h"
 #include "graphlines.h"
 #include "graphmarks.h"
+#include "graphpixels.h"
+#include "graphtexts.h"
 #include "qcolour.h"
 #include "statistictexts.h"
 #include "valuetext.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLine>
@@ -16,9 +19,9 @@
 #include <QPalette>
 #include <QPoint>
 #include <QRect>
-#include <QVector>
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace qdl::graph {
 
@@ -64,12 +67,6 @@ const QFont& CaptionFont() {
     return font;
 }
 
-// Text with its cell's top-left corner at (x, y), as the labels are placed.
-void TextAt(QPainter& p, int x, int y, const QString& text) {
-    if (!text.isEmpty())
-        p.drawText(QPoint(x, y + QFontMetrics(p.font()).ascent()), text);
-}
-
 // A channel's unit in use, applied to a stored value; the plain units cost nothing.
 class UnitOf {
 public:
@@ -88,12 +85,30 @@ private:
 // nothing once the buffers have grown to the plot's width. Paints run on one thread each.
 struct Scratch {
     std::array<std::vector<LineOp>, 5> ops;
-    QVector<QLine> lines;
+    std::vector<QLine> lines;
     MarkStamp marks;
+    StrokeStamp strokes;
+    KeptTexts labelTexts;
+    KeptTexts captionTexts;
 };
+
+Scratch& ThreadScratch();
+
+// The kept texts hold font engines, which must go before the application that made them.
+void ForgetKeptTexts() {
+    Scratch& scratch = ThreadScratch();
+    scratch.labelTexts = {};
+    scratch.captionTexts = {};
+}
 
 Scratch& ThreadScratch() {
     thread_local Scratch scratch;
+    static const bool forgets = [] {
+        if (QCoreApplication::instance())
+            qAddPostRoutine(ForgetKeptTexts);
+        return true;
+    }();
+    (void)forgets;
     return scratch;
 }
 
@@ -107,6 +122,11 @@ public:
     void Paint();
 
 private:
+    // The plot area's pixels, which the grid, lines and limits are cut to.
+    QRect PlotPixels() const {
+        return QRect(QPoint(m_area.left, m_area.top), QPoint(m_area.right - 1, m_area.bottom - 1));
+    }
+    StrokeStamp& GridStamp();
     void HorizontalGrid();
     void VerticalGrid();
     void DataLines();
@@ -118,6 +138,8 @@ private:
     void TimeLabel(int x, const graph::TimeLabel& label, bool single);
     void ValueLabels();
     void CaptionsAndLegend();
+    // Text with its cell's top-left corner at (x, y), as the labels are placed.
+    void TextAt(int x, int y, const QString& text) { m_texts->Draw(m_p, x, y, text, m_keptTexts); }
     double Row(int ch, long long m) const { return m_rows[(m - 1) * m_doc.ChannelCount() + ch]; }
 
     QPainter& m_p;
@@ -128,6 +150,8 @@ private:
     const Rect& m_area;
     Scratch& m_scratch;
     bool m_callerClips = false;
+    KeptTexts* m_texts = nullptr;  // those of the painter's font
+    bool m_keptTexts = false;      // drawn from kept glyphs: an image that takes stamps
     const float* m_rows = nullptr; // window sample 1
     int m_samples = 0;
     // Per channel, the x of the last point mark of each line operation, so marks that
@@ -171,34 +195,47 @@ void Painter::Paint() {
         // Labels and captions: black on an opaque white cell.
         m_p.setBackgroundMode(Qt::OpaqueMode);
         m_p.setBackground(Qt::white);
+        m_keptTexts = StampableImage(m_p, m_callerClips) != nullptr;
         m_p.setFont(LabelFont());
+        m_texts = &m_scratch.labelTexts;
         m_p.setPen(Qt::black);
         TimeLabels();
         ValueLabels();
         m_p.setFont(CaptionFont());
+        m_texts = &m_scratch.captionTexts;
         CaptionsAndLegend();
     }
     m_p.restore();
 }
 
+StrokeStamp& Painter::GridStamp() {
+    StrokeStamp& grid = m_scratch.strokes;
+    grid.Begin(m_p, PlotPixels(), m_callerClips);
+    grid.SetColour(ToQColor(m_doc.m_gridColour));
+    m_p.setPen(QPen(ToQColor(m_doc.m_gridColour), 1, Qt::DotLine));
+    return grid;
+}
+
 void Painter::HorizontalGrid() {
     if (!m_doc.m_showHorizontalAxis)
         return;
-    m_p.setPen(QPen(ToQColor(m_doc.m_gridColour), 1, Qt::DotLine));
+    StrokeStamp& grid = GridStamp();
     for (int j = 0; j <= 10; ++j) {
         const int y = GridLineY(m_area, j);
-        m_p.drawLine(m_area.left, y, m_area.right, y);
+        if (!grid.Dotted(QPoint(m_area.left, y), QPoint(m_area.right, y)))
+            m_p.drawLine(m_area.left, y, m_area.right, y);
     }
 }
 
 void Painter::VerticalGrid() {
-    m_p.setPen(QPen(ToQColor(m_doc.m_gridColour), 1, Qt::DotLine));
+    StrokeStamp& grid = GridStamp();
     for (const TimeTick& t : TimeTicks(m_g, m_area)) {
         if (t.x < m_area.left)
             continue;
         if (!m_doc.m_showVerticalAxis || t.x > m_area.right)
             break;
-        m_p.drawLine(t.x, m_area.top, t.x, m_area.bottom);
+        if (!grid.Dotted(QPoint(t.x, m_area.top), QPoint(t.x, m_area.bottom)))
+            m_p.drawLine(t.x, m_area.top, t.x, m_area.bottom);
     }
 }
 
@@ -223,17 +260,19 @@ void Painter::ChannelLines(int ch, const std::vector<LineOp>& ops) {
     const double hi = m_g.m_tickValue[axis][10];
     const UnitOf unit(m_doc, ch);
     const bool mark = m_doc.m_markPoints[ch] != 0;
-    // A reading shown "OL" is no value to scale: it sits on the plot's top edge.
+    // A reading shown "OL" is no value to scale: it sits on the plot's top edge. Only
+    // the illuminance channels have such readings.
     const ValueText text(m_doc, ch);
+    const bool overloads = text.CanOverload();
     // Consecutive operations share their ends, so the last end's pixel is kept.
     long long cachedM = std::numeric_limits<long long>::min();
     QPoint cached;
     auto at = [&](long long m) {
         if (m != cachedM) {
             const double v = Row(ch, m);
-            cached =
-                QPoint(Pixel(SampleX(m_g, m)),
-                       text.IsOverload(v) ? m_area.top : Pixel(ValueToY(unit(v), lo, hi, m_area)));
+            cached = QPoint(Pixel(SampleX(m_g, m)), overloads && text.IsOverload(v)
+                                                        ? m_area.top
+                                                        : Pixel(ValueToY(unit(v), lo, hi, m_area)));
             cachedM = m;
         }
         return cached;
@@ -241,39 +280,59 @@ void Painter::ChannelLines(int ch, const std::vector<LineOp>& ops) {
 
     // One channel is one colour, so its strokes and marks can be drawn in batches, and a
     // mark stamped before the strokes that cross it looks the same as one drawn after.
-    QVector<QLine>& lines = m_scratch.lines;
-    lines.resize(0);
+    // Upright and level strokes are stamped too; the painter draws the slanted ones.
+    std::vector<QLine>& lines = m_scratch.lines;
+    lines.clear();
     MarkStamp& marks = m_scratch.marks;
+    StrokeStamp& strokes = m_scratch.strokes;
     const QColor colour = ToQColor(m_doc.m_channelColour[ch]);
+    const QRect plot = PlotPixels();
+    strokes.Begin(m_p, plot, m_callerClips);
+    strokes.SetColour(colour);
     if (mark) {
-        marks.Begin(
-            m_p,
-            QRect(QPoint(m_area.left, m_area.top), QPoint(m_area.right - 1, m_area.bottom - 1)),
-            m_callerClips);
+        marks.Begin(m_p, plot, m_callerClips);
         marks.SetColour(colour);
     }
-    for (const LineOp& op : ops) {
+    // A mark on the point the last one went to is the same pixels again: one operation's
+    // end is mostly the next one's start.
+    QPoint lastMark(std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
+    bool lastSegment = false;
+    auto stamp = [&](QPoint p, bool segment) {
+        if (p == lastMark && segment == lastSegment)
+            return;
+        lastMark = p;
+        lastSegment = segment;
+        if (segment)
+            marks.Segment(p);
+        else
+            marks.Circle(p);
+    };
+    // The thinned operations' extremes lie far apart in the rows, long since left by the
+    // pass that found them: fetched a few operations ahead.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t channels = static_cast<std::size_t>(m_doc.ChannelCount());
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        const LineOp& op = ops[i];
+        if (i + kAhead < ops.size())
+            __builtin_prefetch(m_rows + static_cast<std::size_t>(ops[i + kAhead].b - 1) * channels +
+                               static_cast<std::size_t>(ch));
         const QPoint a = at(op.a);
         const QPoint b = at(op.b);
         if (LineHidden(a.x(), a.y(), b.x(), b.y(), m_area))
             continue;
-        lines.append(QLine(a, b));
+        if (!strokes.Stroke(a, b))
+            lines.push_back(QLine(a, b));
         if (!mark)
             continue;
         int& last = op.segment ? m_segmentMarkX[ch] : m_sampleMarkX[ch];
         if (a.x() == last)
             continue;
         last = a.x();
-        if (op.segment) {
-            marks.Segment(a);
-            marks.Segment(b);
-        } else {
-            marks.Circle(a);
-            marks.Circle(b);
-        }
+        stamp(a, op.segment);
+        stamp(b, op.segment);
     }
     m_p.setPen(QPen(colour, 1, Qt::SolidLine));
-    m_p.drawLines(lines.constData(), static_cast<int>(lines.size()));
+    m_p.drawLines(lines.data(), static_cast<int>(lines.size()));
     if (mark)
         marks.Finish(m_p, colour);
 }
@@ -306,23 +365,30 @@ void Painter::Margins() {
 void Painter::Frame() {
     const Rect& a = m_area;
     m_p.setPen(QPen(Qt::black, 1, Qt::SolidLine));
-    m_p.drawLine(a.left, a.top, a.right, a.top);
-    m_p.drawLine(a.right, a.top, a.right, a.bottom);
-    m_p.drawLine(a.right, a.bottom, a.left, a.bottom);
-    m_p.drawLine(a.left, a.bottom, a.left, a.top);
+    StrokeStamp& frame = m_scratch.strokes;
+    frame.Begin(m_p, QRect(QPoint(0, 0), m_client), m_callerClips);
+    frame.SetColour(Qt::black);
+    auto line = [&](int x1, int y1, int x2, int y2) {
+        if (!frame.Stroke(QPoint(x1, y1), QPoint(x2, y2)))
+            m_p.drawLine(x1, y1, x2, y2);
+    };
+    line(a.left, a.top, a.right, a.top);
+    line(a.right, a.top, a.right, a.bottom);
+    line(a.right, a.bottom, a.left, a.bottom);
+    line(a.left, a.bottom, a.left, a.top);
     // Three outer lines; none above the plot.
-    m_p.drawLine(a.left - 3, a.top, a.left - 3, a.bottom);
-    m_p.drawLine(a.right + 3, a.top, a.right + 3, a.bottom);
-    m_p.drawLine(a.left, a.bottom + 3, a.right, a.bottom + 3);
+    line(a.left - 3, a.top, a.left - 3, a.bottom);
+    line(a.right + 3, a.top, a.right + 3, a.bottom);
+    line(a.left, a.bottom + 3, a.right, a.bottom + 3);
 }
 
 void Painter::TimeLabel(int x, const graph::TimeLabel& label, bool single) {
     if (single) {
-        TextAt(m_p, SingleSampleLineX(x, label.time), m_area.bottom + 8, label.time);
-        TextAt(m_p, SingleSampleLineX(x, label.date), m_area.bottom + 20, label.date);
+        TextAt(SingleSampleLineX(x, label.time), m_area.bottom + 8, label.time);
+        TextAt(SingleSampleLineX(x, label.date), m_area.bottom + 20, label.date);
     } else {
-        TextAt(m_p, TimeLineX(x, label.time), m_area.bottom + 8, label.time);
-        TextAt(m_p, DateLineX(x, label.date), m_area.bottom + 20, label.date);
+        TextAt(TimeLineX(x, label.time), m_area.bottom + 8, label.time);
+        TextAt(DateLineX(x, label.date), m_area.bottom + 20, label.date);
     }
 }
 
@@ -375,7 +441,7 @@ void Painter::ValueLabels() {
         for (int axis = 0; axis < axes; ++axis) {
             const QString text = ValueLabel(m_g.m_tickValue[axis][10 - j]);
             const int x = axis == 0 ? LeftValueLabelX(a, text) : RightValueLabelX(a);
-            TextAt(m_p, x, ValueLabelY(a, j), text);
+            TextAt(x, ValueLabelY(a, j), text);
         }
     }
 }
@@ -384,16 +450,15 @@ void Painter::CaptionsAndLegend() {
     const std::array<QString, 2> captions = UnitCaptions(m_doc);
     m_p.setPen(Qt::black);
     m_p.setBackground(Qt::white);
-    TextAt(m_p, kLeftCaptionX, CaptionY(m_area), captions[0]);
-    TextAt(m_p, RightCaptionX(m_area, captions[1]), CaptionY(m_area), captions[1]);
+    TextAt(kLeftCaptionX, CaptionY(m_area), captions[0]);
+    TextAt(RightCaptionX(m_area, captions[1]), CaptionY(m_area), captions[1]);
     const std::array<int, 5> offsets = LegendOffsets(m_doc);
     m_p.setBackground(ToQColor(m_doc.m_backgroundColour));
     for (int ch = 0; ch < m_doc.ChannelCount() && ch < kRecordChannels; ++ch) {
         if (m_doc.m_showDataLine[ch] != 1)
             continue;
         m_p.setPen(ToQColor(m_doc.m_channelColour[ch]));
-        TextAt(m_p, LegendX(m_area, offsets[ch]), CaptionY(m_area),
-               LegendText(m_doc.m_channelName[ch]));
+        TextAt(LegendX(m_area, offsets[ch]), CaptionY(m_area), LegendText(m_doc.m_channelName[ch]));
     }
 }
 

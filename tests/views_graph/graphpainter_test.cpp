@@ -272,6 +272,25 @@ TEST(GraphPainter, StampedMarksLookLikeDrawnOnes) {
     }
 }
 
+TEST(GraphPainter, APaintKeepsNothingOfTheOneBefore) {
+    // The buffers reused from paint to paint (strokes, marks, thinned extremes) filled by
+    // a long five-channel recording with marks, between two paints of a short one: the
+    // short one's picture stays the same. One graph state serves both documents.
+    CDataloggerDoc small =
+        GraphDoc(2, {300}, [](std::size_t g, int c) { return float((g * (3 + c)) % 11); });
+    small.m_markPoints = {1, 0};
+    CDataloggerDoc large =
+        GraphDoc(5, {150000}, [](std::size_t g, int c) { return float((g * (5 + c)) % 17); });
+    large.m_markPoints = {1, 1, 1, 1, 1};
+    GraphState g = StateFor(small, 0, 12);
+    const QImage before = Paint(small, g);
+    g = StateFor(large, 0, 20);
+    const QImage between = Paint(large, g);
+    g = StateFor(small, 0, 12);
+    EXPECT_EQ(Paint(small, g), before);
+    EXPECT_NE(between, before);
+}
+
 TEST(GraphPainter, NothingIsDrawnPastThePlotArea) {
     // Readings far beyond the rows either way (an open thermocouple's) in a zoomed view
     // whose lines leave the plot on every side.
