@@ -26,9 +26,11 @@ std::size_t AppendHex(std::string& text, std::span<const std::uint8_t> bytes,
     // whole text on every delivery.
     const std::size_t at = text.size();
     text.resize(at + 2 * take);
-    for (std::size_t i = 0; i < take; ++i) {
-        text[at + 2 * i] = kDigits[bytes[i] >> 4];
-        text[at + 2 * i + 1] = kDigits[bytes[i] & 0x0F];
+    // Walked by pointer: a whole memory passes through here once per fetch.
+    char* out = text.data() + at;
+    for (const std::uint8_t b : bytes.first(take)) {
+        *out++ = kDigits[b >> 4];
+        *out++ = kDigits[b & 0x0F];
     }
     return take;
 }
