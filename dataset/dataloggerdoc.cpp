@@ -187,6 +187,19 @@ void CDataloggerDoc::ComputeAxisRanges() {
     }
 }
 
+void CDataloggerDoc::HeaderFromFirstSegment() {
+    if (m_segInterval.empty())
+        return;
+    m_header.setInterval(static_cast<std::uint16_t>(
+        std::min<std::uint32_t>(m_segInterval[0], std::numeric_limits<std::uint16_t>::max())));
+    m_header.setStartYear(m_segYear[0]);
+    m_header.setStartMonth(m_segMonth[0]);
+    m_header.setStartDay(m_segDay[0]);
+    m_header.setStartHour(m_segHour[0]);
+    m_header.setStartMinute(m_segMinute[0]);
+    m_header.setStartSecond(m_segSecond[0]);
+}
+
 void CDataloggerDoc::SetDownloadGraphDefaults() {
     const ModelInfo* model = FindModel(ModelCodeOf(m_instrumentName));
     for (int c = 0; c < kRecordChannels; ++c) {

@@ -125,6 +125,11 @@ public:
     // segment; the graph takes its axis ends from them.
     void ComputeAxisRanges();
 
+    // Copies the first segment's interval and start into the header, as a download leaves
+    // them; an interval past the header's 16 bits stands there as the largest it holds.
+    // Does nothing without segments.
+    void HeaderFromFirstSegment();
+
     // The graph settings a download gets when it first fills a document (all of them
     // travel with the data file).
     void SetDownloadGraphDefaults();

@@ -188,17 +188,7 @@ CDataloggerDoc HistoryMerger::Take() {
         doc.m_segMinute[s] = static_cast<std::uint8_t>(piece.start.minute);
         doc.m_segSecond[s] = static_cast<std::uint8_t>(piece.start.second);
     }
-    // The first segment's interval and start stand in the header, as after a download.
-    if (!m_pieces.empty()) {
-        h.setInterval(static_cast<std::uint16_t>(std::min<std::uint32_t>(
-            doc.m_segInterval[0], std::numeric_limits<std::uint16_t>::max())));
-        h.setStartYear(doc.m_segYear[0]);
-        h.setStartMonth(doc.m_segMonth[0]);
-        h.setStartDay(doc.m_segDay[0]);
-        h.setStartHour(doc.m_segHour[0]);
-        h.setStartMinute(doc.m_segMinute[0]);
-        h.setStartSecond(doc.m_segSecond[0]);
-    }
+    doc.HeaderFromFirstSegment();
     ComputeAllStatistics(doc);
     doc.m_currentSegment = 0;
     doc.ComputeAxisRanges();

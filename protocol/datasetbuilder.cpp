@@ -238,17 +238,8 @@ template <int K> void BuildSegmentedK(CDataloggerDoc& doc, std::span<const std::
     const std::uint32_t segments = std::min(s, maxSegments);
     if (g < maxSamples || segments < maxSegments)
         CutToBuilt(doc, g, segments);
-    // The first segment's interval and start stand in the header too.
-    if (segments > 0) {
-        LoggerHeader& h = doc.m_header;
-        h.setInterval(static_cast<std::uint16_t>(doc.m_segInterval[0]));
-        h.setStartYear(doc.m_segYear[0]);
-        h.setStartMonth(doc.m_segMonth[0]);
-        h.setStartDay(doc.m_segDay[0]);
-        h.setStartHour(doc.m_segHour[0]);
-        h.setStartMinute(doc.m_segMinute[0]);
-        h.setStartSecond(doc.m_segSecond[0]);
-    }
+    if (segments > 0)
+        doc.HeaderFromFirstSegment();
     // Dataset-wide statistics belong to the single-segment models only.
     doc.m_maxValue = doc.m_minValue = doc.m_avgValue = {};
     doc.m_maxIndex = doc.m_minIndex = {};
