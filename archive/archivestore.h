@@ -50,6 +50,7 @@ public:
     ArchiveIndex* Index();
     QString IndexError() const { return m_indexError; }
     const QString& Folder() const { return m_folder; }
+    const DatabaseTarget& Target() const { return m_target; }
     // The name this PC's downloads carry in a shared index.
     static QString Station();
 

@@ -212,19 +212,14 @@ int RunArchiveImport(const QStringList& args) {
         PrintError(QStringLiteral("import needs at least one data file"));
         return kExitUsage;
     }
-    const auto target = ArchiveTargetOf(parser);
-    if (!target)
-        return kExitUsage;
-    archive::ArchiveStore store(target->folder, target->database);
-    if (const auto why = store.CheckWritable()) {
-        PrintError(*why);
-        return kExitFile;
-    }
-    if (!store.Index()) {
-        PrintError(store.IndexError());
-        return kExitFile;
-    }
     int code = kExitOk;
+    const auto store = WritableStoreOf(parser, code);
+    if (!store)
+        return code;
+    if (!store->Index()) {
+        PrintError(store->IndexError());
+        return kExitFile;
+    }
     for (const QString& path : parser.positionalArguments()) {
         CDataloggerDoc doc;
         if (!LoadDataFileArgument(path, doc)) {
@@ -241,7 +236,7 @@ int RunArchiveImport(const QStringList& args) {
         if (base.endsWith(QString::fromUtf16(kDataFileSuffix), Qt::CaseInsensitive))
             base.chop(static_cast<qsizetype>(std::char_traits<char16_t>::length(kDataFileSuffix)));
         const archive::ArchiveResult result =
-            store.Archive(doc, doc.m_instrumentName, base, info.lastModified());
+            store->Archive(doc, doc.m_instrumentName, base, info.lastModified());
         switch (result.kind) {
         case archive::ArchiveResult::Kind::Archived:
             PrintOut(QStringLiteral("imported %1 %2 (%3 samples)")

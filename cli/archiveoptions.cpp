@@ -2,6 +2,7 @@
 
 #include "archivestore.h"
 #include "clicommon.h"
+#include "exitcodes.h"
 
 #include <QDir>
 
@@ -42,6 +43,22 @@ std::optional<ArchiveTarget> ArchiveTargetOf(const QCommandLineParser& parser) {
         target.database = archive::SqliteIn(target.folder);
     }
     return target;
+}
+
+std::unique_ptr<archive::ArchiveStore> WritableStoreOf(const QCommandLineParser& parser,
+                                                       int& exitCode) {
+    const auto target = ArchiveTargetOf(parser);
+    if (!target) {
+        exitCode = kExitUsage;
+        return nullptr;
+    }
+    auto store = std::make_unique<archive::ArchiveStore>(target->folder, target->database);
+    if (const auto why = store->CheckWritable()) {
+        PrintError(*why);
+        exitCode = kExitFile;
+        return nullptr;
+    }
+    return store;
 }
 
 } // namespace qdl::cli

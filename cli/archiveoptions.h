@@ -6,7 +6,12 @@
 
 #include <QCommandLineParser>
 #include <QString>
+#include <memory>
 #include <optional>
+
+namespace qdl::archive {
+class ArchiveStore;
+}
 
 namespace qdl::cli {
 
@@ -19,5 +24,10 @@ struct ArchiveTarget {
 
 // The archive the options name; nullopt after printing why (a bad URL).
 std::optional<ArchiveTarget> ArchiveTargetOf(const QCommandLineParser& parser);
+
+// The archive the options name, once it is known that its folder can be written; null
+// after printing why, with exitCode set (a bad option, or a folder that cannot be written).
+std::unique_ptr<archive::ArchiveStore> WritableStoreOf(const QCommandLineParser& parser,
+                                                       int& exitCode);
 
 } // namespace qdl::cli

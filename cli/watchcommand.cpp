@@ -29,14 +29,11 @@ int RunWatch(const QStringList& args) {
             QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
         return kExitUsage;
     }
-    const auto target = ArchiveTargetOf(parser);
-    if (!target)
-        return kExitUsage;
-    archive::ArchiveStore store(target->folder, target->database);
-    if (const auto why = store.CheckWritable()) {
-        PrintError(*why);
-        return kExitFile;
-    }
+    int code = kExitOk;
+    const auto owned = WritableStoreOf(parser, code);
+    if (!owned)
+        return code;
+    archive::ArchiveStore& store = *owned;
     bool failed = false;
     const auto demo = StartDemoIfAsked(parser, failed);
     if (failed)
@@ -48,7 +45,7 @@ int RunWatch(const QStringList& args) {
         std::fflush(stdout);
     };
     log(QStringLiteral("watching, archive %1, index %2")
-            .arg(target->folder, target->database.Masked()));
+            .arg(store.Folder(), store.Target().Masked()));
     ArchiveWatch watch(store, SysfsRoot(), log);
     QEventLoop loop;
     InterruptGuard interrupt([&] {
