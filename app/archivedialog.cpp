@@ -26,6 +26,8 @@ ArchiveDialog::ArchiveDialog(const QString& folder, QWidget* parent)
     layout->addWidget(m_status);
     m_table = new QTableWidget(0, 3, this);
     m_table->setObjectName(QStringLiteral("archiveDownloads"));
+    // No label stands beside the table, so a screen reader gets its name from here.
+    m_table->setAccessibleName(QStringLiteral("Archived downloads"));
     m_table->setHorizontalHeaderLabels(
         {QStringLiteral("Instrument"), QStringLiteral("Downloaded"), QStringLiteral("Samples")});
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

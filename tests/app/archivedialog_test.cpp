@@ -10,6 +10,7 @@
 #include "segmentstatistics.h"
 #include "tabframe.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -125,6 +126,14 @@ void ArchiveDialogTest::listsTheDownloadsAndOpensTheChosenOne() {
     QCOMPARE(table->item(0, 0)->text(), QStringLiteral("K63_00002"));
     QCOMPARE(table->item(0, 2)->text(), QStringLiteral("70"));
     QCOMPARE(dialog.ChosenFile(), folder + QStringLiteral("/K63_00002/K63 b.AsmData"));
+    // A screen reader names every control the keyboard reaches.
+    dialog.show();
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&dialog) || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        QVERIFY2(iface && !iface->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
+    }
     table->selectRow(1);
     const QString chosen = dialog.ChosenFile();
     QCOMPARE(chosen, folder + QStringLiteral("/W4_00001/W4 a.AsmData"));
