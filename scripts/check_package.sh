@@ -79,6 +79,13 @@ done
 lintian --fail-on error,warning --tag-display-limit 0 "${debs[@]}" || complain "lintian"
 
 if [ $install -eq 1 ]; then
+    # One check at a time on this machine: a second run's install or purge between ours
+    # would remove what we check, or leave paths that look like ours. The lock goes with
+    # the script's end.
+    lock=/run/lock/quorvane-datalogger-package-check
+    [ -d /run/lock ] || lock=${TMPDIR:-/tmp}/quorvane-datalogger-package-check
+    exec 9>>"$lock"
+    flock -w 1200 9 || complain "another package check held $lock for 20 minutes"
     # Installed and purged: every path the packages brought that was not there before must
     # be gone again, folders included.
     before=$(mktemp)
