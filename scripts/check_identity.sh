@@ -69,10 +69,10 @@ produce() {
         run "$side" show "$f" --json >"$o.show.json"
         run "$side" show "$f" --json --samples >"$o.samples.json"
         run "$side" show "$f" --samples >"$o.samples.txt"
-        run "$side" export "$f" -o "$o.export.xls" -q
-        run "$side" export "$f" --format csv -o "$o.export.csv" -q
-        run "$side" export "$f" --format csv --bom -o "$o.exportbom.csv" -q
-        run "$side" export "$f" --format xlsx -o "$o.export.xlsx" -q
+        run "$side" export "$f" -o "$o.export.xls" -q >/dev/null
+        run "$side" export "$f" --format csv -o "$o.export.csv" -q >/dev/null
+        run "$side" export "$f" --format csv --bom -o "$o.exportbom.csv" -q >/dev/null
+        run "$side" export "$f" --format xlsx -o "$o.export.xlsx" -q >/dev/null
         run "$side" print "$f" --tab summary -o "$o.summary.pdf"
         run "$side" print "$f" --tab list -o "$o.list.pdf"
         run "$side" plot "$f" -o "$o.plot.png"
