@@ -8,7 +8,7 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["resources", "catalogue", "dataset", "workbook", "transport", "protocol", "discovery",
+LAYERS = ["resources", "catalogue", "dataset", "datafile", "figures", "exports", "workbook", "transport", "protocol", "discovery",
           "config", "control", "sim", "archive", "drawing", "views", "app", "fetchtool", "cli"]
 
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent)

@@ -10,7 +10,7 @@
 
 class QIODevice;
 
-namespace qdl::cli {
+namespace qdl {
 
 // The summary of segments first .. last - 1 (0-based) and the dataset's identity.
 QJsonObject DatasetJson(const CDataloggerDoc& doc, std::uint32_t first, std::uint32_t last);
@@ -18,4 +18,4 @@ QJsonObject DatasetJson(const CDataloggerDoc& doc, std::uint32_t first, std::uin
 // Every sample of a segment as one JSON object per line; false when writing failed.
 bool WriteSampleLines(const CDataloggerDoc& doc, std::uint32_t segment, QIODevice& out);
 
-} // namespace qdl::cli
+} // namespace qdl

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <limits>
 
-namespace qdl::cli {
+namespace qdl {
 
 namespace {
 
@@ -179,4 +179,4 @@ bool WriteSampleLines(const CDataloggerDoc& doc, std::uint32_t segment, QIODevic
     return true;
 }
 
-} // namespace qdl::cli
+} // namespace qdl
