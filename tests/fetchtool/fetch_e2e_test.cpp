@@ -5,9 +5,9 @@
 #include "ids.h"
 #include "namedchild.h"
 #include "ptyrunner.h"
+#include "scopedenvironment.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -146,7 +146,8 @@ TEST(FetchE2e, WholeMemoryThroughTheDialog) {
     UseShortReadIntervalUnlessSet();
     EmulatedQx logger;
     ASSERT_EQ(logger.Start(3), QString());
-    qputenv("DATALOGGER_PORT_PATTERN", logger.dir.filePath(QStringLiteral("ttyUSB%d")).toUtf8());
+    const QByteArray pattern = logger.dir.filePath(QStringLiteral("ttyUSB%d")).toUtf8();
+    const ScopedEnvironment patternSet("DATALOGGER_PORT_PATTERN", pattern.constData());
     const QString exportPath = logger.dir.filePath(QStringLiteral("dialog.xls"));
     {
         CFetchbenchDlg dlg;
@@ -161,9 +162,7 @@ TEST(FetchE2e, WholeMemoryThroughTheDialog) {
                   "Open comport succeed!");
         Shoot(dlg, "fetchbench-before.png");
         QTest::mouseClick(control(fids::kIdGetData), Qt::LeftButton);
-        QDeadlineTimer deadline(kFetchLimitMs);
-        while (dlg.Model().rowCount() == 0 && !deadline.hasExpired())
-            QTest::qWait(50);
+        (void)QTest::qWaitFor([&] { return dlg.Model().rowCount() != 0; }, kFetchLimitMs);
         Shoot(dlg, "fetchbench-after.png");
         dlg.resize(dlg.minimumSizeHint());
         Shoot(dlg, "fetchbench-small.png");
@@ -175,7 +174,6 @@ TEST(FetchE2e, WholeMemoryThroughTheDialog) {
                         .startsWith("Samprate:60 sec,\t\tDatetime:2015-6-30 8:30:15,"));
         QTest::mouseClick(control(fids::kIdExport), Qt::LeftButton);
     }
-    qunsetenv("DATALOGGER_PORT_PATTERN");
     ExpectExportIsTheMemory(ReadFile(exportPath), logger.Memory(), logger.config);
 }
 
@@ -262,7 +260,8 @@ TEST(FetchE2e, AnUnplugThroughTheDialogIsToldAsSuch) {
     ASSERT_EQ(logger.Start(4), QString());
     logger.runner->WithEmulator(
         [](sim::LoggerEmulator& e) { e.Faults().UnplugAfterFrames(3); }); // header, blocks 0, 1
-    qputenv("DATALOGGER_PORT_PATTERN", logger.dir.filePath(QStringLiteral("ttyUSB%d")).toUtf8());
+    const QByteArray pattern = logger.dir.filePath(QStringLiteral("ttyUSB%d")).toUtf8();
+    const ScopedEnvironment patternSet("DATALOGGER_PORT_PATTERN", pattern.constData());
     {
         CFetchbenchDlg dlg;
         QStringList messages;
@@ -272,14 +271,11 @@ TEST(FetchE2e, AnUnplugThroughTheDialogIsToldAsSuch) {
         static_cast<QLineEdit*>(control(fids::kIdPortEdit))->setText(QStringLiteral("4"));
         QTest::mouseClick(control(fids::kIdOpen), Qt::LeftButton);
         QTest::mouseClick(control(fids::kIdGetData), Qt::LeftButton);
-        QDeadlineTimer deadline(30000);
-        while (messages.isEmpty() && !deadline.hasExpired())
-            QTest::qWait(50);
+        (void)QTest::qWaitFor([&] { return !messages.isEmpty(); }, 30000);
         EXPECT_EQ(messages, QStringList{QStringLiteral("The logger was unplugged!")});
         EXPECT_GE(dlg.Model().rowCount(), 256);
         EXPECT_TRUE(static_cast<QPlainTextEdit*>(control(fids::kIdHeaderEdit))
                         ->toPlainText()
                         .startsWith("Samprate:60 sec,"));
     }
-    qunsetenv("DATALOGGER_PORT_PATTERN");
 }

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ostream>
-#include <thread>
 #include <unistd.h>
 
 namespace qdl::testing {
@@ -119,9 +118,9 @@ TEST_F(ComPortTest, SmallerChunkSizeCompletesAReadUnderWay) {
     port.SetChunkSize(25);
     const auto partial = Sequence(10, 0x30);
     Send(partial);
-    // Give the reader time to take the bytes into its read; the order does not matter
-    // for the outcome, only which path is exercised.
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // Once the line holds none of them the reader has them in its read of 25, so only
+    // the new size can complete it.
+    ASSERT_TRUE(WaitUntilTaken());
     EXPECT_TRUE(m_deliveries.Chunks().empty());
     port.SetChunkSize(10);
     ASSERT_TRUE(m_deliveries.WaitForBytes(partial.size()));

@@ -2,6 +2,7 @@
 #include "graphdoc.h"
 #include "graphgeometry.h"
 #include "graphpainter.h"
+#include "qcolour.h"
 #include "recordingdevice.h"
 
 #include <QImage>
@@ -327,24 +328,100 @@ TEST(GraphPainter, ADocumentWithoutADatasetShowsOnlyTheFace) {
         EXPECT_EQ(QColor(image.pixel(p)), kFace) << p.x() << "," << p.y();
 }
 
-TEST(GraphPainter, WildStateAndValuesDrawWithoutHarm) {
+// Where a wild picture shows a channel's colour: outside the plot area (below the legend
+// line, which is written in the channels' colours) it never may.
+struct ColourAt {
+    int outside = 0;
+    int inside = 0;
+};
+
+ColourAt CountColour(const QImage& image, const QColor& colour) {
+    ColourAt n;
+    for (int y = kArea.top - 8; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (QColor(image.pixel(x, y)) != colour)
+                continue;
+            const bool in =
+                x >= kArea.left && x < kArea.right && y >= kArea.top && y < kArea.bottom;
+            ++(in ? n.inside : n.outside);
+        }
+    return n;
+}
+
+// Inside the plot only its background and the horizontal grid.
+void ExpectEmptyPlot(const CDataloggerDoc& doc, const QImage& image) {
+    const QColor background = ToQColor(doc.m_backgroundColour);
+    const QColor grid = ToQColor(doc.m_gridColour);
+    for (int y = kArea.top + 1; y < kArea.bottom - 1; ++y)
+        for (int x = kArea.left + 1; x < kArea.right - 1; ++x) {
+            const QColor c(image.pixel(x, y));
+            ASSERT_TRUE(c == background || c == grid) << x << "," << y;
+        }
+}
+
+// Readings at the float's limits on a 0 .. 10 axis, and a channel of NaN only.
+CDataloggerDoc WildDoc() {
     CDataloggerDoc doc = GraphDoc(2, {1000}, [](std::size_t g, int c) {
         return c == 0 ? (g % 3 ? 3e38f : -3e38f) : std::numeric_limits<float>::quiet_NaN();
     });
     doc.m_showHighAlarmLine = {1, 1};
+    return doc;
+}
+
+TEST(GraphPainter, ReadingsAtTheFloatsLimitsRunFromEdgeToEdge) {
+    CDataloggerDoc doc = WildDoc();
     GraphState g = StateFor(doc, 0, 10);
-    Paint(doc, g);
-    GraphState stale; // never reset for this dataset
+    const QImage image = Paint(doc, g);
+    const QColor first = ToQColor(doc.m_channelColour[0]);
+    const QColor nan = ToQColor(doc.m_channelColour[1]);
+    // Each stroke between a reading far above and one far below crosses the whole plot.
+    int edgeToEdge = 0;
+    for (int x = kArea.left + 1; x < kArea.right - 1; ++x)
+        edgeToEdge += QColor(image.pixel(x, kArea.top + 1)) == first &&
+                      QColor(image.pixel(x, kArea.bottom - 2)) == first &&
+                      QColor(image.pixel(x, (kArea.top + kArea.bottom) / 2)) == first;
+    EXPECT_GT(edgeToEdge, (kArea.right - kArea.left) / 2);
+    EXPECT_EQ(CountColour(image, first).outside, 0);
+    // A NaN is no reading: that channel leaves the plot alone.
+    const ColourAt n = CountColour(image, nan);
+    EXPECT_EQ(n.inside, 0);
+    EXPECT_EQ(n.outside, 0);
+}
+
+TEST(GraphPainter, AStateNotResetForTheDatasetDrawsNoReading) {
+    // Its time window lies beyond the samples: nothing is read past them, and the plot
+    // stays empty.
+    CDataloggerDoc doc = WildDoc();
+    GraphState stale;
     stale.m_firstSample = 900;
     stale.m_lastSample = 5000;
-    Paint(doc, stale);
+    const QImage image = Paint(doc, stale);
+    ExpectEmptyPlot(doc, image);
+    for (const int c : {0, 1}) {
+        const ColourAt n = CountColour(image, ToQColor(doc.m_channelColour[c]));
+        EXPECT_EQ(n.inside + n.outside, 0) << "channel " << c;
+    }
+}
+
+TEST(GraphPainter, AZoomOfAVanishingRangeFarOffDrawsAnEmptyFramedPlot) {
+    // Rows 0 .. 1e-300 and samples billions of pixels apart: every point lies far
+    // outside, and the one stroke across x = 0 joins two readings far above the rows. The
+    // plot stays empty inside its frame.
+    CDataloggerDoc doc = WildDoc();
     GraphState zoomed = StateFor(doc, 0, 10);
     zoomed.m_fullRange = 0;
     zoomed.m_zoomTick0 = {0, 0};
     zoomed.m_zoomTick1 = {1e-300, 0};
     zoomed.m_plotX0 = -1e12;
     zoomed.m_plotX1 = 1e12;
-    Paint(doc, zoomed);
+    const QImage image = Paint(doc, zoomed);
+    ExpectEmptyPlot(doc, image);
+    for (const int c : {0, 1})
+        EXPECT_EQ(CountColour(image, ToQColor(doc.m_channelColour[c])).outside, 0)
+            << "channel " << c;
+    for (const QPoint p : {QPoint(kArea.left, 300), QPoint(kArea.right, 300),
+                           QPoint(500, kArea.top), QPoint(500, kArea.bottom)})
+        EXPECT_EQ(QColor(image.pixel(p)), QColor(Qt::black)) << p.x() << "," << p.y();
 }
 
 } // namespace
