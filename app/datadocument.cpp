@@ -7,7 +7,7 @@
 namespace qdl {
 
 DataDocument::DataDocument(int untitledNumber, QObject* parent)
-    : QObject(parent), m_untitledNumber(untitledNumber) {}
+    : DocumentChanges(parent), m_untitledNumber(untitledNumber) {}
 
 void DataDocument::SetPath(const QString& path) {
     m_path = path;
@@ -41,11 +41,6 @@ void DataDocument::AddFrame(CTabFrame* frame) {
 
 void DataDocument::RemoveFrame(CTabFrame* frame) {
     m_frames.removeIf([frame](const QPointer<CTabFrame>& f) { return !f || f == frame; });
-}
-
-void DataDocument::UpdateAllViews() {
-    for (CTabFrame* frame : Frames())
-        frame->UpdateView();
 }
 
 } // namespace qdl

@@ -1,9 +1,11 @@
 // One open dataset of the program: the record, its graph working state, where it was
-// loaded from or saved to, and the windows that show it.
+// loaded from or saved to, and the windows that show it. Its views hear of changes through
+// its signals (changed, graphChanged), which they connect to themselves.
 #pragma once
 
 #include "dataloggerdoc.h"
 #include "dataview.h"
+#include "documentchanges.h"
 #include "graphstate.h"
 
 #include <QList>
@@ -16,7 +18,7 @@ namespace qdl {
 
 class CTabFrame;
 
-class DataDocument : public QObject {
+class DataDocument : public DocumentChanges {
     Q_OBJECT
 public:
     explicit DataDocument(int untitledNumber, QObject* parent = nullptr);
@@ -24,9 +26,7 @@ public:
     CDataloggerDoc& Data() { return m_data; }
     const CDataloggerDoc& Data() const { return m_data; }
     GraphState& Graph() { return m_graph; }
-    ViewDocument ViewData() {
-        return {&m_data, &m_graph, [this] { UpdateAllViews(); }, m_isTarget, m_fileSave};
-    }
+    ViewDocument ViewData() { return {&m_data, &m_graph, this, m_isTarget, m_fileSave}; }
     // The main frame's services the views reach through the document: whether it is the
     // download target, and the framework's File Save of it.
     void SetHostHooks(std::function<bool()> isTarget, std::function<void()> fileSave) {
@@ -44,13 +44,14 @@ public:
     // The name a document without a file is shown by (a logger's history).
     void SetName(const QString& name);
 
-    // The windows showing the document, in the order they were opened.
+    // The windows showing the document, in the order they were opened (for their titles
+    // and the tab switch that every window of the document follows).
     QList<CTabFrame*> Frames() const;
     void AddFrame(CTabFrame* frame);
     void RemoveFrame(CTabFrame* frame);
 
-    // Tells every view of every window that the record changed.
-    void UpdateAllViews();
+    // Tells every view of every window that the record changed: emits changed().
+    void UpdateAllViews() { emit changed(); }
 
     // Neither loaded from a file nor saved: closing asks whether to save it.
     bool NeedsSavePrompt() const { return !m_data.m_openedFromFile && !m_data.m_saved; }

@@ -11,7 +11,6 @@ add_library(qdl_app STATIC
     mainframeinstruments.cpp
     mainframereport.cpp
     progressdlg.cpp
-    quitsignals.cpp
     recentfiles.cpp
     segmentlist.cpp
     tablayout.cpp

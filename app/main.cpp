@@ -3,7 +3,7 @@
 #include "demologgers.h"
 #include "mainframe.h"
 #include "pictures.h"
-#include "quitsignals.h"
+#include "signalguard.h"
 #include "sysfsscan.h"
 
 #include <QApplication>
@@ -73,7 +73,7 @@ int main(int argc, char* argv[]) {
     // A logout or a closed terminal asks no question: the loop ends and everything below
     // is cleaned up, the demo loggers' folders with it. Set before anything needs cleaning;
     // a signal before the loop runs ends it as soon as it starts.
-    const qdl::QuitOnSignals quitOnSignals([] { QCoreApplication::quit(); });
+    const qdl::SignalGuard quitOnSignals([](int) { QCoreApplication::quit(); });
 
     QCommandLineParser parser;
     DescribeOptions(parser);

@@ -78,11 +78,6 @@ void CTabFrame::SwitchView(DataTab k) {
     emit viewCreated(m_view.get(), k);
 }
 
-void CTabFrame::UpdateView() {
-    if (m_view)
-        m_view->OnUpdate();
-}
-
 void CTabFrame::SetStripVisible(bool visible) {
     m_strip->setVisible(visible);
     LayoutView();

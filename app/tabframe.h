@@ -37,7 +37,6 @@ public:
     void CreateFirstView();
     // Replaces the view by one of tab k and selects k on the strip.
     void SwitchView(DataTab k);
-    void UpdateView();
     // Print preview hides the strip while it shows.
     void SetStripVisible(bool visible);
     void LayoutView();

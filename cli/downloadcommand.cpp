@@ -7,10 +7,10 @@
 #include "instrumentopener.h"
 #include "interrupt.h"
 #include "loggerlink.h"
-#include "nativeatomicfile.h"
 #include "outputpath.h"
 #include "savecommand.h"
 #include "workbookexport.h"
+#include "writefailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,10 +83,10 @@ int RunDownload(const QStringList& args) {
     // A folder that is not there is found now, not after a long download.
     if (!given.isEmpty()) {
         if (const auto missing = MissingFolderError(given)) {
-            PrintError(NamesFolder(given)
-                           ? QStringLiteral("-o: ") + *missing
-                           : QStringLiteral("cannot write %1: %2")
-                                 .arg(given + QString::fromUtf16(kDataFileSuffix), *missing));
+            PrintError(
+                NamesFolder(given)
+                    ? QStringLiteral("-o: ") + *missing
+                    : CannotWriteText(given + QString::fromUtf16(kDataFileSuffix), *missing));
             return kExitFile;
         }
     }
@@ -126,10 +126,10 @@ int RunDownload(const QStringList& args) {
     const QString base =
         given.isEmpty() ? QDir::current().filePath(defaultName) : OutputIn(given, defaultName);
     const QByteArray nativeBase = NativeBase(given, base, defaultName);
-    // Such a name is written by its bytes: QString would put replacement characters in
-    // their place, and two such names would meet in one file.
-    const bool byBytes = QFile::encodeName(base) != nativeBase;
-    const FileResult saved = byBytes ? SaveDataset(doc, nativeBase, base) : SaveDataset(doc, base);
+    // Written by the name's bytes: QString would put replacement characters in place of
+    // bytes that are not valid text, and two such names would meet in one file.
+    const FilePath target(nativeBase, base);
+    const FileResult saved = SaveDataset(doc, target);
     if (!saved.ok) {
         PrintError(saved.message);
         return kExitFile;
@@ -137,13 +137,8 @@ int RunDownload(const QStringList& args) {
     PrintOut(base + QString::fromUtf16(kDataFileSuffix));
     PrintOut(base + QString::fromUtf16(kTextExportSuffix));
     if (parser.isSet("csv")) {
-        const bool bom = parser.isSet("bom");
         const FileResult csv =
-            byBytes ? WriteFileAtomically(nativeBase + ".csv", base + QStringLiteral(".csv"),
-                                          [&doc, bom](QIODevice& device) {
-                                              return WriteCsvExport(doc, device, std::nullopt, bom);
-                                          })
-                    : SaveCsvExport(doc, base + QStringLiteral(".csv"), bom);
+            SaveCsvExport(doc, target + QStringLiteral(".csv"), parser.isSet("bom"));
         if (!csv.ok) {
             PrintError(csv.message);
             return kExitFile;
@@ -151,18 +146,12 @@ int RunDownload(const QStringList& args) {
         PrintOut(base + QStringLiteral(".csv"));
     }
     if (parser.isSet("xlsx")) {
-        const QString path = base + QString::fromUtf16(kWorkbookSuffix);
-        const FileResult workbook = byBytes
-                                        ? WriteFileAtomically(nativeBase + ".xlsx", path,
-                                                              [&doc](QIODevice& device) {
-                                                                  return WriteWorkbook(doc, device);
-                                                              })
-                                        : SaveWorkbook(doc, path);
+        const FileResult workbook = SaveWorkbook(doc, target + QString::fromUtf16(kWorkbookSuffix));
         if (!workbook.ok) {
             PrintError(workbook.message);
             return kExitFile;
         }
-        PrintOut(path);
+        PrintOut(base + QString::fromUtf16(kWorkbookSuffix));
     }
     return kExitOk;
 }

@@ -13,6 +13,7 @@ enum ExitCode : int {
     kExitDownload = 6,      // no answer, unplugged or an unusable answer
     kExitFile = 7,          // a data file cannot be read or an output cannot be written
     kExitSettings = 8,      // the settings were refused or not acknowledged
+    kExitHangUp = 129,      // SIGHUP (a closed terminal)
     kExitInterrupted = 130, // SIGINT (Ctrl+C)
     kExitTerminated = 143,  // SIGTERM
 };

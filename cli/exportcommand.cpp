@@ -3,7 +3,6 @@
 #include "csvexport.h"
 #include "datafile.h"
 #include "exitcodes.h"
-#include "nativeatomicfile.h"
 #include "outputpath.h"
 #include "savecommand.h"
 #include "textexport.h"
@@ -138,20 +137,11 @@ int RunExport(const QStringList& args) {
         }
         return kExitOk;
     }
-    const bool csv = format == u"csv";
-    // A name whose bytes are not valid text is written by its bytes; QString would put
-    // replacement characters in their place, and two such names would meet in one file.
-    const FileResult written =
-        QFile::encodeName(out) != nativeOut
-            ? WriteFileAtomically(nativeOut, out,
-                                  [&doc, csv, bom, &format](QIODevice& device) {
-                                      return format == u"xlsx" ? WriteWorkbook(doc, device)
-                                             : csv ? WriteCsvExport(doc, device, std::nullopt, bom)
-                                                   : WriteTextExport(doc, device);
-                                  })
-        : format == u"xlsx" ? SaveWorkbook(doc, out)
-        : csv               ? SaveCsvExport(doc, out, bom)
-                            : SaveTextExport(doc, out);
+    // The output is named by its bytes: a name that is not valid text keeps them.
+    const FilePath target(nativeOut, out);
+    const FileResult written = format == u"xlsx"  ? SaveWorkbook(doc, target)
+                               : format == u"csv" ? SaveCsvExport(doc, target, bom)
+                                                  : SaveTextExport(doc, target);
     if (!written.ok) {
         PrintError(written.message);
         return kExitFile;

@@ -167,7 +167,7 @@ int RunFetch(const QStringList& args) {
     list.Prepend(std::move(host.Batch()));
     const ExportResult written = WriteExport(list, records, output);
     if (!written.ok) {
-        PrintError(QStringLiteral("cannot write %1: %2").arg(output, written.message));
+        PrintError(written.message);
         return kExitFile;
     }
     PrintOut(output);

@@ -131,12 +131,10 @@ int RunPlot(const QStringList& args) {
     // The picture is made in memory first: its writers ignore short writes.
     QBuffer picture;
     picture.open(QIODevice::WriteOnly);
-    AtomicFile file(out);
+    AtomicFile file(FilePath(NativeArgument(out), out));
     FileResult written = file.Open();
     if (written.ok && !Write(*format, picture, QSize(width, height), doc, state)) {
-        written = FileResult::Failure(
-            FileStatus::IoError,
-            QStringLiteral("Cannot write \"%1\": the picture could not be drawn").arg(out));
+        written = file.Failure(QStringLiteral("the picture could not be drawn"));
         file.Discard();
     }
     if (written.ok)

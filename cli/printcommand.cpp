@@ -6,6 +6,7 @@
 #include "listcells.h"
 #include "screensize.h"
 #include "tableprinting.h"
+#include "writefailure.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -30,7 +31,7 @@ std::optional<QByteArray> WholePdf(const QByteArray& bytes) {
 }
 
 FileResult WriteOutput(const QString& out, const QByteArray& bytes) {
-    AtomicFile file(out);
+    AtomicFile file(FilePath(NativeArgument(out), out));
     FileResult r = file.Open();
     if (!r.ok)
         return r;
@@ -101,7 +102,7 @@ int RunPrint(const QStringList& args) {
     }
     const std::optional<QByteArray> pdf = printed ? WholePdf(rendered.data()) : std::nullopt;
     if (!pdf) {
-        PrintError(QStringLiteral("%1: cannot be written: the PDF could not be made").arg(out));
+        PrintError(CannotWriteText(out, QStringLiteral("the PDF could not be made")));
         return kExitFile;
     }
     if (const FileResult written = WriteOutput(out, *pdf); !written.ok) {

@@ -70,7 +70,8 @@ int RunReport(const QStringList& args) {
         return kExitUsage;
     options.madeAt = CurrentLocalTime();
 
-    if (const FileResult written = SaveReportPdf(out, doc, options); !written.ok) {
+    if (const FileResult written = SaveReportPdf(FilePath(NativeArgument(out), out), doc, options);
+        !written.ok) {
         PrintError(written.message);
         return kExitFile;
     }

@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "inputfile.h"
+#include "writefailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -201,10 +202,7 @@ IniDocument IniFile::Read() const {
 }
 
 FileResult IniFile::Write(const std::vector<IniEntry>& entries) const {
-    const auto failure = [this](const QString& reason) {
-        return FileResult::Failure(FileStatus::IoError,
-                                   QStringLiteral("Cannot write \"%1\": %2").arg(m_path, reason));
-    };
+    const auto failure = [this](const QString& reason) { return CannotWrite(m_path, reason); };
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath()))
         return failure(QStringLiteral("its folder cannot be made"));

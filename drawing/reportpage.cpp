@@ -5,6 +5,7 @@
 #include "graphpainter.h"
 #include "graphstate.h"
 #include "reporttexts.h"
+#include "writefailure.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -389,13 +390,11 @@ bool WriteReportPdf(QIODevice& out, CDataloggerDoc& doc, const ReportOptions& op
     return PaintReport(pdf, doc, options);
 }
 
-FileResult SaveReportPdf(const QString& path, CDataloggerDoc& doc, const ReportOptions& options) {
+FileResult SaveReportPdf(const FilePath& path, CDataloggerDoc& doc, const ReportOptions& options) {
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     if (!WriteReportPdf(pdf, doc, options))
-        return FileResult::Failure(
-            FileStatus::IoError,
-            QStringLiteral("Cannot write \"%1\": the report could not be drawn").arg(path));
+        return CannotWrite(path.shown, QStringLiteral("the report could not be drawn"));
     AtomicFile file(path);
     FileResult written = file.Open();
     if (written.ok)

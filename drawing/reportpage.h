@@ -6,6 +6,7 @@
 
 #include "datafile.h"
 #include "dataloggerdoc.h"
+#include "filepath.h"
 #include "localtime.h"
 
 #include <cstdint>
@@ -32,6 +33,6 @@ bool WriteReportPdf(QIODevice& out, CDataloggerDoc& doc, const ReportOptions& op
 // The report saved at path: made in memory (the PDF writer ignores short writes), then
 // written beside the target and renamed over it once complete and on disk, so a full disk
 // leaves an older file as it was. The failure carries the system's reason.
-FileResult SaveReportPdf(const QString& path, CDataloggerDoc& doc, const ReportOptions& options);
+FileResult SaveReportPdf(const FilePath& path, CDataloggerDoc& doc, const ReportOptions& options);
 
 } // namespace qdl

@@ -3,8 +3,8 @@
 #include "atomicfile.h"
 #include "csvexport.h"
 #include "modelcatalogue.h"
-#include "nativeatomicfile.h"
 #include "textexport.h"
+#include "writefailure.h"
 
 #include <ctime>
 
@@ -27,28 +27,15 @@ QString DefaultSaveBaseName(QStringView instrumentName, const DateTime& t) {
 
 namespace {
 
-template <typename Write> FileResult SaveOne(const QString& path, Write write) {
-    AtomicFile file(path);
-    if (FileResult r = file.Open(); !r.ok)
-        return r;
-    if (FileResult r = write(file.Device()); !r.ok) {
-        file.Discard();
-        if (r.status == FileStatus::IoError)
-            r.message = QStringLiteral("Cannot write \"%1\": %2").arg(path, r.message);
-        return r;
-    }
-    return file.Commit();
-}
-
-// Both files written, then both renamed; the same steps whichever kind of name they have.
-template <class File> FileResult SaveBoth(CDataloggerDoc& doc, File& data, File& text) {
+// Both files written, then both renamed.
+FileResult SaveBoth(CDataloggerDoc& doc, AtomicFile& data, AtomicFile& text) {
     if (FileResult check = CheckRecord(doc); !check.ok)
         return check;
-    for (File* file : {&data, &text})
+    for (AtomicFile* file : {&data, &text})
         if (FileResult r = file->Open(); !r.ok)
             return r; // the destructors remove whatever temporary files exist
-    auto writeFailed = [](File& file, FileResult r) {
-        r.message = QStringLiteral("Cannot write \"%1\": %2").arg(file.Path(), r.message);
+    auto writeFailed = [](const AtomicFile& file, FileResult r) {
+        r.message = CannotWriteText(file.Path(), r.message);
         return r;
     };
     if (FileResult r = WriteTextExport(doc, text.Device()); !r.ok)
@@ -57,7 +44,7 @@ template <class File> FileResult SaveBoth(CDataloggerDoc& doc, File& data, File&
         return writeFailed(data, r);
     // Both on disk before either replaces its target, so a disk that fills late keeps
     // both older files. The data file is renamed first: the dataset itself is then safe.
-    for (File* file : {&data, &text})
+    for (AtomicFile* file : {&data, &text})
         if (FileResult r = file->Finish(); !r.ok)
             return r;
     if (FileResult r = data.Commit(); !r.ok)
@@ -68,38 +55,30 @@ template <class File> FileResult SaveBoth(CDataloggerDoc& doc, File& data, File&
 
 } // namespace
 
-FileResult SaveDataset(CDataloggerDoc& doc, const QString& basePath) {
-    AtomicFile data(basePath + QString::fromUtf16(kDataFileSuffix));
-    AtomicFile text(basePath + QString::fromUtf16(kTextExportSuffix));
+FileResult SaveDataset(CDataloggerDoc& doc, const FilePath& base) {
+    AtomicFile data(base + QString::fromUtf16(kDataFileSuffix));
+    AtomicFile text(base + QString::fromUtf16(kTextExportSuffix));
     return SaveBoth(doc, data, text);
 }
 
-FileResult SaveDataset(CDataloggerDoc& doc, const QByteArray& nativeBase,
-                       const QString& shownBase) {
-    NativeAtomicFile data(nativeBase + QString::fromUtf16(kDataFileSuffix).toLatin1(),
-                          shownBase + QString::fromUtf16(kDataFileSuffix));
-    NativeAtomicFile text(nativeBase + QString::fromUtf16(kTextExportSuffix).toLatin1(),
-                          shownBase + QString::fromUtf16(kTextExportSuffix));
-    return SaveBoth(doc, data, text);
-}
-
-FileResult SaveDataFile(CDataloggerDoc& doc, const QString& path) {
-    FileResult r = SaveOne(path, [&](QIODevice& out) { return WriteDataFile(doc, out); });
+FileResult SaveDataFile(CDataloggerDoc& doc, const FilePath& path) {
+    FileResult r =
+        WriteFileAtomically(path, [&](QIODevice& out) { return WriteDataFile(doc, out); });
     if (r.ok)
         doc.m_saved = true;
     return r;
 }
 
-FileResult SaveTextExport(const CDataloggerDoc& doc, const QString& path) {
-    return SaveOne(path, [&](QIODevice& out) { return WriteTextExport(doc, out); });
+FileResult SaveTextExport(const CDataloggerDoc& doc, const FilePath& path) {
+    return WriteFileAtomically(path, [&](QIODevice& out) { return WriteTextExport(doc, out); });
 }
 
-FileResult SaveCsvExport(const CDataloggerDoc& doc, const QString& path) {
+FileResult SaveCsvExport(const CDataloggerDoc& doc, const FilePath& path) {
     return SaveCsvExport(doc, path, false);
 }
 
-FileResult SaveCsvExport(const CDataloggerDoc& doc, const QString& path, bool byteOrderMark) {
-    return SaveOne(path, [&](QIODevice& out) {
+FileResult SaveCsvExport(const CDataloggerDoc& doc, const FilePath& path, bool byteOrderMark) {
+    return WriteFileAtomically(path, [&](QIODevice& out) {
         return WriteCsvExport(doc, out, std::nullopt, byteOrderMark);
     });
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "datafile.h"
+#include "filepath.h"
 #include "localtime.h"
 
 #include <QByteArray>
@@ -23,20 +24,18 @@ QString DefaultSaveBaseName(QStringView instrumentName, const DateTime& localTim
 // Any text made safe as one file-name component (see DefaultSaveBaseName).
 QString SafeFileNamePart(QStringView text);
 
-// Writes basePath + ".AsmData" and basePath + ".xls" (basePath used as typed: "run1.xls"
-// gives "run1.xls.AsmData" and "run1.xls.xls"). Sets m_saved once the data file is in place.
+// Writes base + ".AsmData" and base + ".xls" (base used as typed: "run1.xls" gives
+// "run1.xls.AsmData" and "run1.xls.xls"). Sets m_saved once the data file is in place.
 // On failure nothing partial is left: each target keeps its old contents or is absent.
-FileResult SaveDataset(CDataloggerDoc& doc, const QString& basePath);
-// The same for a base named by the system's bytes (a name that is not valid text keeps
-// them); messages name shownBase.
-FileResult SaveDataset(CDataloggerDoc& doc, const QByteArray& nativeBase, const QString& shownBase);
+// Every save here goes through AtomicFile (links followed, byte names kept).
+FileResult SaveDataset(CDataloggerDoc& doc, const FilePath& base);
 
 // The data file alone, at exactly this path; sets m_saved on success.
-FileResult SaveDataFile(CDataloggerDoc& doc, const QString& path);
+FileResult SaveDataFile(CDataloggerDoc& doc, const FilePath& path);
 // The text export alone, and the CSV export, at exactly this path.
-FileResult SaveTextExport(const CDataloggerDoc& doc, const QString& path);
-FileResult SaveCsvExport(const CDataloggerDoc& doc, const QString& path);
+FileResult SaveTextExport(const CDataloggerDoc& doc, const FilePath& path);
+FileResult SaveCsvExport(const CDataloggerDoc& doc, const FilePath& path);
 // The CSV export starting with the UTF-8 byte-order mark when byteOrderMark is set.
-FileResult SaveCsvExport(const CDataloggerDoc& doc, const QString& path, bool byteOrderMark);
+FileResult SaveCsvExport(const CDataloggerDoc& doc, const FilePath& path, bool byteOrderMark);
 
 } // namespace qdl

@@ -21,7 +21,8 @@ namespace qdl {
 
 namespace {
 
-// The live graph views, for RedrawGraphs. Views live on the UI thread only.
+// The live graph views, for the read-out windows and the tool that every graph view of a
+// dataset shares. Views live on the UI thread only.
 std::vector<CDataloggerView*>& LiveViews() {
     static std::vector<CDataloggerView*> views;
     return views;
@@ -51,6 +52,8 @@ CDataloggerView::CDataloggerView(ViewDocument doc, QWidget* parent) : CDataView(
     // Moves without the button close the read-out windows.
     setMouseTracking(true);
     LiveViews().push_back(this);
+    if (m_doc.changes)
+        connect(m_doc.changes, &DocumentChanges::graphChanged, this, &CDataloggerView::Redraw);
 }
 
 CDataloggerView::~CDataloggerView() {
@@ -89,20 +92,21 @@ std::vector<CDataloggerView*> CDataloggerView::ViewsOf(const CDataloggerDoc* doc
     return views;
 }
 
-void CDataloggerView::RedrawGraphs(const CDataloggerDoc* doc) {
-    for (CDataloggerView* view : LiveViews()) {
-        if (view->m_doc.data != doc)
-            continue;
-        view->LayOut();
-        QRegion region(view->rect());
-        for (QWidget* bar :
-             {static_cast<QWidget*>(view->m_hScroll), static_cast<QWidget*>(view->m_vScrollLeft),
-              static_cast<QWidget*>(view->m_vScrollRight),
-              static_cast<QWidget*>(view->m_buttonBar)})
-            if (bar && bar->isVisible())
-                region -= bar->geometry();
-        view->update(region);
-    }
+void CDataloggerView::RedrawGraphs() {
+    if (m_doc.changes)
+        emit m_doc.changes->graphChanged();
+    else
+        Redraw();
+}
+
+void CDataloggerView::Redraw() {
+    LayOut();
+    QRegion region(rect());
+    for (QWidget* bar : {static_cast<QWidget*>(m_hScroll), static_cast<QWidget*>(m_vScrollLeft),
+                         static_cast<QWidget*>(m_vScrollRight), static_cast<QWidget*>(m_buttonBar)})
+        if (bar && bar->isVisible())
+            region -= bar->geometry();
+    update(region);
 }
 
 void CDataloggerView::Render() {

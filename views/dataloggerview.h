@@ -30,8 +30,9 @@ public:
     // The window-sized picture stretched over the printable area of the page.
     void PrintTo(QPrinter& printer) override;
 
-    // Invalidates every graph view of the document except its bars.
-    static void RedrawGraphs(const CDataloggerDoc* doc);
+    // Invalidates every graph view of the document except its bars (this one alone
+    // without a document).
+    void RedrawGraphs();
     // The live graph views of a document.
     static std::vector<CDataloggerView*> ViewsOf(const CDataloggerDoc* doc);
 
@@ -81,6 +82,8 @@ private:
     void PlaceVScroll(QScrollBar* bar, int x, const Rect& area, const ScrollInfo& info);
     // Lays the graph out for the client size and marks the picture for redrawing.
     void LayOut();
+    // Lays out again and repaints all but the bars.
+    void Redraw();
     // Draws the picture of the laid-out state into m_image.
     void Render();
 

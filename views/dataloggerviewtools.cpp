@@ -116,7 +116,7 @@ void CDataloggerView::mouseReleaseEvent(QMouseEvent* event) {
     if (g.m_cursorMode && m_dragging) {
         m_dragging = 0;
         m_readoutShown = false;
-        RedrawGraphs(m_doc.data);
+        RedrawGraphs();
         return;
     }
     const Rect area = graph::PlotArea(width(), height());
@@ -133,7 +133,7 @@ void CDataloggerView::mouseReleaseEvent(QMouseEvent* event) {
             m_dragStartY = topLeft.y;
             graph::ZoomTo(g, m_doc.data->m_axisCount, area, topLeft, bottomRight);
             PlaceBars(area);
-            RedrawGraphs(m_doc.data);
+            RedrawGraphs();
         }
     }
     m_dragging = 0;
@@ -155,7 +155,7 @@ void CDataloggerView::CancelDrag() {
     m_dragTimer.stop();
     if (m_rubberBand)
         m_rubberBand->hide();
-    RedrawGraphs(m_doc.data);
+    RedrawGraphs();
 }
 
 void CDataloggerView::wheelEvent(QWheelEvent* event) {
@@ -167,7 +167,7 @@ void CDataloggerView::wheelEvent(QWheelEvent* event) {
     if (graph::Wheel(g, SegmentSamples(), event->angleDelta().y()) && m_hScroll)
         m_hScroll->setValue(g.m_hScrollInfo.pos);
     if (!g.m_fullRange)
-        RedrawGraphs(m_doc.data);
+        RedrawGraphs();
     event->accept();
 }
 
@@ -224,7 +224,7 @@ void CDataloggerView::OnHScroll(int action) {
                                       graph::PlotArea(width(), height()), windowSamples);
     graph::HScroll(g, graph::PlotArea(width(), height()), SegmentSamples(), a, thumb);
     m_hScroll->setSliderPosition(g.m_hScrollInfo.pos);
-    RedrawGraphs(m_doc.data);
+    RedrawGraphs();
 }
 
 void CDataloggerView::OnVScroll(QScrollBar* bar, int axis, int action) {
@@ -240,7 +240,7 @@ void CDataloggerView::OnVScroll(QScrollBar* bar, int axis, int action) {
         thumb = bar->maximum();
     graph::VScroll(g, axis, a, thumb);
     bar->setSliderPosition(g.m_vScrollInfo[axis ? 1 : 0].pos);
-    RedrawGraphs(m_doc.data);
+    RedrawGraphs();
 }
 
 void CDataloggerView::Readout(int x, int y, bool press) {
@@ -274,7 +274,7 @@ void CDataloggerView::Readout(int x, int y, bool press) {
             connect(view->m_readoutWindow, &CCursorTextDlg::released, view, [view] {
                 view->m_readoutShown = false;
                 view->m_dragging = 0;
-                RedrawGraphs(view->m_doc.data);
+                view->RedrawGraphs();
             });
             view->m_readoutWindow->raise();
             view->m_readoutWindow->show();
@@ -296,7 +296,7 @@ void CDataloggerView::CloseReadouts() {
     }
     // Nothing of a crosshair stays behind once the windows are gone.
     if (closed)
-        RedrawGraphs(m_doc.data);
+        RedrawGraphs();
 }
 
 void CDataloggerView::ChooseTool(int cursorMode) {
@@ -312,7 +312,7 @@ void CDataloggerView::WireButtonBar() {
             [this] { ChooseTool(1); });
     connect(m_buttonBar->UndoZoomButton(), &QPushButton::clicked, this, [this] {
         m_doc.graph->ResetZoom();
-        RedrawGraphs(m_doc.data);
+        RedrawGraphs();
     });
     connect(m_buttonBar->ScaleFormatButton(), &QPushButton::clicked, this,
             &CDataloggerView::RunScaleFormat);
@@ -330,13 +330,11 @@ void CDataloggerView::RunScaleFormat() {
     CScaleFormatDlg dialog(m_doc, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (m_doc.updateAllViews) {
-        m_doc.updateAllViews();
-    } else {
-        for (CDataloggerView* view : ViewsOf(m_doc.data))
-            view->OnUpdate();
-    }
-    RedrawGraphs(m_doc.data);
+    if (m_doc.changes)
+        emit m_doc.changes->changed();
+    else
+        OnUpdate();
+    RedrawGraphs();
 }
 
 void CDataloggerView::RunGraphFormat() {

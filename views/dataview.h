@@ -1,6 +1,8 @@
 // A view of one dataset in a data window's tab. The window creates the view of the
-// chosen tab, tells it when the dataset changed and hands it printing.
+// chosen tab and hands it printing; the view hears of changes from its document.
 #pragma once
+
+#include "documentchanges.h"
 
 #include <QWidget>
 #include <functional>
@@ -20,10 +22,10 @@ enum class DataTab { Graph = 0, List = 1, Summary = 2 };
 struct ViewDocument {
     CDataloggerDoc* data = nullptr;
     GraphState* graph = nullptr;
+    // The document's change signals, which the view connects to; without a document a
+    // view shows only its own changes.
+    DocumentChanges* changes = nullptr;
     // The owner's services the graph's dialogs use; each may be left empty.
-    // Tells every view of the document that the record changed (graph views alone
-    // otherwise).
-    std::function<void()> updateAllViews{};
     // Whether the document is the one the next finished download fills.
     std::function<bool()> isTarget{};
     // The framework's File Save of the document: the data file alone.
@@ -33,7 +35,10 @@ struct ViewDocument {
 class CDataView : public QWidget {
     Q_OBJECT
 public:
-    CDataView(ViewDocument doc, QWidget* parent) : QWidget(parent), m_doc(doc) {}
+    CDataView(ViewDocument doc, QWidget* parent) : QWidget(parent), m_doc(doc) {
+        if (m_doc.changes)
+            connect(m_doc.changes, &DocumentChanges::changed, this, &CDataView::OnUpdate);
+    }
 
     // The dataset, its current segment or its display settings changed.
     virtual void OnUpdate() { update(); }

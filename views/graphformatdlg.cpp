@@ -284,7 +284,8 @@ void CGraphFormatDlg::accept() {
     const bool target = m_doc.isTarget && m_doc.isTarget();
     if (m_save->isChecked() && !target && m_doc.fileSave)
         m_doc.fileSave();
-    CDataloggerView::RedrawGraphs(m_doc.data);
+    if (m_doc.changes)
+        emit m_doc.changes->graphChanged();
     QDialog::accept();
 }
 

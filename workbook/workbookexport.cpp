@@ -1,12 +1,13 @@
 #include "workbookexport.h"
 
+#include "atomicfile.h"
 #include "csvexport.h"
 #include "numbertext.h"
 #include "sampleclock.h"
 #include "sheetcells.h"
-#include "stagedpath.h"
 #include "valuetext.h"
 #include "workbookparts.h"
+#include "writefailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,16 +121,17 @@ FileResult WriteWorkbook(const CDataloggerDoc& doc, const QByteArray& path,
 
 } // namespace
 
-FileResult SaveWorkbook(const CDataloggerDoc& doc, const QString& path,
+FileResult SaveWorkbook(const CDataloggerDoc& doc, const FilePath& path,
                         const WorkbookOptions& options) {
     if (FileResult check = CheckRecord(doc); !check.ok)
         return check;
-    StagedPath file(path);
-    if (FileResult r = file.Create(); !r.ok)
+    // The library writes only to a name it opens itself: the atomic file's temporary one.
+    AtomicFile file(path);
+    if (FileResult r = file.Open(); !r.ok)
         return r;
-    if (FileResult r = WriteWorkbook(doc, file.TempPath(), options); !r.ok) {
+    if (FileResult r = WriteWorkbook(doc, file.TemporaryPath(), options); !r.ok) {
         file.Discard();
-        r.message = QStringLiteral("Cannot write \"%1\": %2").arg(path, r.message);
+        r.message = CannotWriteText(path.shown, r.message);
         return r;
     }
     return file.Commit();

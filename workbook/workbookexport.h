@@ -6,6 +6,7 @@
 #pragma once
 
 #include "datafile.h"
+#include "filepath.h"
 
 #include <QIODevice>
 #include <QString>
@@ -26,10 +27,9 @@ struct WorkbookOptions {
 
 // Writes the workbook at path; an existing file there is replaced only by a complete new
 // one, and on failure nothing partial is left.
-FileResult SaveWorkbook(const CDataloggerDoc& doc, const QString& path,
+FileResult SaveWorkbook(const CDataloggerDoc& doc, const FilePath& path,
                         const WorkbookOptions& options = {});
-// The same workbook written to a device (standard output, or a file named by the
-// system's bytes).
+// The same workbook written to a device (standard output).
 FileResult WriteWorkbook(const CDataloggerDoc& doc, QIODevice& out,
                          const WorkbookOptions& options = {});
 

@@ -84,7 +84,7 @@ void DataFile(const char* name, const CDataloggerDoc& original, const QString& d
 }
 
 void Export(const char* name, const CDataloggerDoc& doc, const QString& dir,
-            FileResult (*write)(const CDataloggerDoc&, const QString&)) {
+            FileResult (*write)(const CDataloggerDoc&, const FilePath&)) {
     const QString path = dir + QStringLiteral("/bench.export");
     const double seconds = Best([&] { write(doc, path); });
     const std::size_t bytes = SizeOf(path);

@@ -82,10 +82,12 @@ TEST_F(StandardStreams, ProgressLinesOnlyWhenAskedForOffATerminal) {
     EXPECT_TRUE(asked.err.contains("progress 100%")) << DescribeRun(asked);
 }
 
-// A service manager or kill stops a command with SIGTERM; Ctrl+C sends SIGINT. Each
-// ends the command as a shell reports a program the signal ended, with nothing written.
+// A service manager or kill stops a command with SIGTERM; Ctrl+C sends SIGINT; a closed
+// terminal SIGHUP. Each ends the command as a shell reports a program the signal ended,
+// with nothing written.
 TEST_F(CliCase, SignalsEndACommandWithTheirOwnCode) {
-    for (const auto& [signal, code] : {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}}) {
+    for (const auto& [signal, code] :
+         {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}, std::pair{SIGHUP, 129}}) {
         SCOPED_TRACE(signal);
         const QString base = cli.Path(QStringLiteral("w4-%1").arg(signal));
         const CliRun r = cli.RunAndSignal(

@@ -25,7 +25,7 @@ struct ViewRig {
         doc = GraphDoc(channels, {40}, [](std::size_t g, int c) { return float(g % 9 + c); });
         doc.m_axisOf = axes;
         state.ResetForSegment(doc);
-        view = std::make_unique<CDataloggerView>(ViewDocument{&doc, &state}, nullptr);
+        view = std::make_unique<CDataloggerView>(ViewDocument{&doc, &state, &changes}, nullptr);
         view->resize(1000, 700);
     }
     template <class T> T* Child(int id) const {
@@ -33,6 +33,7 @@ struct ViewRig {
     }
     CDataloggerDoc doc;
     GraphState state;
+    DocumentChanges changes;
     std::unique_ptr<CDataloggerView> view;
 };
 
@@ -131,7 +132,7 @@ TEST(DataloggerView, TheLayoutFollowsAZoomBeforeAnyPaint) {
     rig.state.m_fullRange = false;
     rig.state.m_zoomTick0 = {2, 2};
     rig.state.m_zoomTick1 = {3, 3};
-    CDataloggerView::RedrawGraphs(&rig.doc);
+    rig.view->RedrawGraphs();
     EXPECT_DOUBLE_EQ(rig.state.m_tickValue[0][10], 12) << "rows as the read-out reads them";
 }
 
@@ -142,7 +143,7 @@ TEST(DataloggerView, ADocumentWithoutSamplesPaints) {
     view.resize(300, 200);
     const QImage shot = view.grab().toImage();
     EXPECT_EQ(shot.size(), QSize(300, 200));
-    CDataloggerView::RedrawGraphs(&doc);
+    view.RedrawGraphs();
 }
 
 TEST(DataloggerView, PrintsToAPdfPage) {

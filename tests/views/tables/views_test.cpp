@@ -142,6 +142,27 @@ TEST(ListView, EmptyDocumentShowsAnEmptyView) {
     EXPECT_EQ(view.List()->model()->rowCount(), 5);
 }
 
+// The views of a document connect to it: one changed() reaches every one of them (and
+// the views of another document not at all), with nobody listing the views.
+TEST(ListView, EveryViewOfTheDocumentFollowsItsChangeSignal) {
+    CDataloggerDoc doc = ThreeSegmentW4();
+    CDataloggerDoc otherDoc = ThreeSegmentW4();
+    DocumentChanges changes;
+    DocumentChanges otherChanges;
+    CLOGListView first({&doc, nullptr, &changes}, nullptr);
+    CLOGListView second({&doc, nullptr, &changes}, nullptr);
+    CLOGListView other({&otherDoc, nullptr, &otherChanges}, nullptr);
+    for (CLOGListView* view : {&first, &second, &other})
+        view->show();
+    const int rows = first.List()->model()->rowCount();
+    doc.m_currentSegment = 2;
+    otherDoc.m_currentSegment = 2;
+    emit changes.changed();
+    EXPECT_EQ(first.List()->model()->rowCount(), 3);
+    EXPECT_EQ(second.List()->model()->rowCount(), 3);
+    EXPECT_EQ(other.List()->model()->rowCount(), rows);
+}
+
 // A segment longer than the rows the list's model shows at a time.
 class LongSegmentList : public ::testing::Test {
 protected:

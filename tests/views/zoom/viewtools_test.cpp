@@ -32,7 +32,7 @@ struct ToolsRig {
         state.m_axisMin = {0, 0};
         state.m_axisMax = {100, 100};
         for (auto& v : views) {
-            v = std::make_unique<CDataloggerView>(ViewDocument{&doc, &state}, nullptr);
+            v = std::make_unique<CDataloggerView>(ViewDocument{&doc, &state, &changes}, nullptr);
             v->resize(600, 380);
             v->grab();
         }
@@ -57,6 +57,7 @@ struct ToolsRig {
     }
     CDataloggerDoc doc;
     GraphState state;
+    DocumentChanges changes; // the document both views hear from
     std::array<std::unique_ptr<CDataloggerView>, 2> views;
 };
 
