@@ -1,10 +1,10 @@
 // Datalogger: start-up. Settings live in the per-user config folder; with --demo the
 // emulated loggers of every model stand in for hardware.
 #include "demologgers.h"
+#include "devicesettings.h"
 #include "mainframe.h"
 #include "pictures.h"
 #include "signalguard.h"
-#include "sysfsscan.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -93,7 +93,8 @@ int main(int argc, char* argv[]) {
     }
 
     qdl::CMainFrame::Options options;
-    options.sysfsRoot = demo ? demo->SysfsRoot() : qdl::SysfsRoot();
+    // The user's settings are read here, once; the demo hands its own.
+    options.devices = demo ? demo->Devices() : qdl::DeviceSettings::FromEnvironment();
     options.demo = demo.get();
     auto frame = std::make_unique<qdl::CMainFrame>(std::move(options));
     frame->show();

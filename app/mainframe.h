@@ -3,6 +3,7 @@
 // the instrument controller's downloads fill.
 #pragma once
 
+#include "devicesettings.h"
 #include "doctemplate.h"
 #include "documenttarget.h"
 #include "ids.h"
@@ -43,7 +44,7 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     struct Options {
-        QString sysfsRoot;                     // where discovery looks for loggers
+        DeviceSettings devices;                // where discovery looks for loggers
         QString recentFilesPath;               // the settings file holding the recent-file list
         sim::DemoLoggers* demo = nullptr;      // the demo loggers, with a menu to plug them
         std::unique_ptr<IUserPrompts> prompts; // default: real dialogs

@@ -4,6 +4,7 @@
 
 #include "commandrules.h"
 #include "demologgers.h"
+#include "downloadoutcomewords.h"
 #include "ids.h"
 #include "images.h"
 #include "instrumentcontroller.h"
@@ -57,7 +58,7 @@ InstrumentDiscovery& CMainFrame::Discovery() {
 
 void CMainFrame::StartInstruments() {
     m_progress = std::make_unique<CProgressDlg>(this);
-    m_controller = std::make_unique<InstrumentController>();
+    m_controller = std::make_unique<InstrumentController>(m_options.devices);
     InstrumentController* controller = m_controller.get();
     connect(controller, &InstrumentController::instrumentsChanged, this, [this] {
         RefreshTree();
@@ -67,7 +68,7 @@ void CMainFrame::StartInstruments() {
             [this](DownloadProgress progress) { ShowProgress(*m_progress, progress); });
     connect(controller, &InstrumentController::message, this, &CMainFrame::ShowMessage);
     connect(controller, &InstrumentController::downloadEnded, this, &CMainFrame::DownloadEnded);
-    m_controller->StartDiscovery(m_options.sysfsRoot);
+    m_controller->StartDiscovery();
 }
 
 void CMainFrame::RefreshTree() {
@@ -179,10 +180,7 @@ void CMainFrame::ShowMessage(const QString& text, MessageIcon icon) {
 
 void CMainFrame::DownloadEnded(const DownloadResult& result) {
     UpdateCommands();
-    if (result.outcome == DownloadOutcome::Unplugged) {
-        // The progress window is gone and no data window comes: say why.
-        const QString text =
-            QStringLiteral("The datalogger was removed during the download; nothing was kept.");
+    if (const QString text = DescribeOutcome(result.outcome).window; !text.isEmpty()) {
         statusBar()->showMessage(text);
         m_prompts->Message(text, MessageIcon::Warning);
         // Again once the box is gone: the pointer leaving a tool button as the box came

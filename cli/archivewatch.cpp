@@ -1,46 +1,32 @@
 #include "archivewatch.h"
 
-#include "devicewatcher.h"
+#include "dataloggerdoc.h"
+#include "documenttarget.h"
+#include "downloadoutcomewords.h"
 #include "instrumentopener.h"
-#include "loggerlink.h"
+#include "openhint.h"
 #include "savecommand.h"
-#include "sysfsscan.h"
 
 #include <QDateTime>
 
 namespace qdl::cli {
 
-namespace {
-
-QString WatchFailureText(DownloadOutcome outcome) {
-    switch (outcome) {
-    case DownloadOutcome::Logging:
-        return QStringLiteral("the logger is recording and refuses to be read");
-    case DownloadOutcome::NoData:
-        return QStringLiteral("the logger's memory is empty");
-    case DownloadOutcome::PortNotOpen:
-        return QStringLiteral("the logger's port cannot be opened");
-    default:
-        return DownloadOutcomeText(outcome);
-    }
-}
-
-} // namespace
-
-ArchiveWatch::ArchiveWatch(archive::ArchiveStore& store, QString sysfsRoot, Log log)
-    : m_store(store), m_root(std::move(sysfsRoot)), m_log(std::move(log)),
-      m_watcher(std::make_unique<DeviceWatcher>()) {
+ArchiveWatch::ArchiveWatch(archive::ArchiveStore& store, DeviceSettings devices, Log log)
+    : m_store(store), m_log(std::move(log)), m_controller(std::move(devices)) {
+    m_controller.SetPermissionHint(PermissionHint(PermissionContext::OfThisMachine()));
+    connect(&m_controller, &InstrumentController::devicesChanged, this, [this] { Rescan(); });
+    connect(&m_controller, &InstrumentController::downloadEnded, this,
+            [this](const DownloadResult& result) { DownloadEnded(result); });
     m_catchUp.setInterval(kCatchUpIntervalMs);
     m_catchUp.callOnTimeout(this, [this] { TryCatchUp(); });
 }
 
 ArchiveWatch::~ArchiveWatch() {
-    m_watcher->Stop();
+    m_controller.Stop();
 }
 
 void ArchiveWatch::Start() {
-    m_watcher->Start(
-        m_root, [this] { Rescan(); }, [this] { Rescan(); });
+    m_controller.WatchDevices();
     TryCatchUp();
     Rescan();
 }
@@ -49,9 +35,9 @@ void ArchiveWatch::Stop() {
     m_stopped = true;
     m_queue.clear();
     m_catchUp.stop();
-    m_watcher->Stop();
-    if (m_link)
-        m_link->Interrupt();
+    // The watcher, the port and the session's timers end here: a running download is
+    // abandoned and nothing of it is written.
+    m_controller.Stop();
 }
 
 void ArchiveWatch::TryCatchUp() {
@@ -75,7 +61,7 @@ void ArchiveWatch::TryCatchUp() {
 void ArchiveWatch::Rescan() {
     if (m_stopped)
         return;
-    const auto found = ScanInstruments(m_root);
+    const auto found = m_controller.FindInstruments();
     if (!found)
         return;
     std::map<QString, QString> now;
@@ -98,37 +84,44 @@ void ArchiveWatch::Rescan() {
         m_queue.push_back(r);
     }
     m_present = std::move(now);
-    // Not from inside the watcher's callback: the download runs its own event loop.
+    // Not from inside the watcher's callback.
     QTimer::singleShot(0, this, [this] { RunQueue(); });
 }
 
 void ArchiveWatch::RunQueue() {
-    while (!m_busy && !m_stopped && !m_queue.empty()) {
+    while (!m_downloading && !m_stopped && !m_queue.empty()) {
         const InstrumentRecord record = m_queue.front();
         m_queue.pop_front();
-        m_busy = true;
-        DownloadOne(record);
-        m_busy = false;
+        const QString name = record.InstrumentName();
+        if (m_controller.OpenInstrument(record) != 0) {
+            m_log(QStringLiteral("failed %1: %2")
+                      .arg(name, WithProgramPrefix(m_controller.OpenError())));
+            continue;
+        }
+        m_downloading = name;
+        // The download's end comes as downloadEnded, which runs the queue on.
+        if (!m_controller.ReadData())
+            m_downloading.reset();
     }
 }
 
-void ArchiveWatch::DownloadOne(const InstrumentRecord& record) {
-    const QString name = record.InstrumentName();
-    LoggerLink link;
-    if (!link.Open(record)) {
-        m_log(QStringLiteral("failed %1: %2").arg(name, link.OpenError()));
+void ArchiveWatch::DownloadEnded(const DownloadResult& ended) {
+    if (!m_downloading)
+        return;
+    const QString name = *std::exchange(m_downloading, std::nullopt);
+    // The logger is free again for other programs until it is plugged in again.
+    m_controller.CloseInstrument();
+    if (m_stopped)
+        return;
+    // Not inside the session's report: the next download starts from the event loop.
+    QTimer::singleShot(0, this, [this] { RunQueue(); });
+    if (ended.outcome != DownloadOutcome::Ok || !ended.image) {
+        m_log(QStringLiteral("failed %1: %2").arg(name, DescribeOutcome(ended.outcome).line));
         return;
     }
-    m_link = &link;
     CDataloggerDoc doc;
-    const auto outcome = link.Download(doc, false);
-    m_link = nullptr;
-    if (!outcome || m_stopped)
-        return; // stopping: the download is abandoned, nothing written
-    if (*outcome != DownloadOutcome::Ok) {
-        m_log(QStringLiteral("failed %1: %2").arg(name, WatchFailureText(*outcome)));
-        return;
-    }
+    DocumentTarget target;
+    target.Fill(doc, *ended.image);
     const archive::ArchiveResult result =
         m_store.Archive(doc, name, DefaultSaveBaseName(doc.m_instrumentName, CurrentLocalTime()),
                         QDateTime::currentDateTime());

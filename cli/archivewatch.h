@@ -1,10 +1,12 @@
 // The watch: every logger connected at the start and every one plugged in later is
 // downloaded once per plug-in and kept in the archive. One line per event goes to the
-// log (standard output, for journald). Kept apart from the command so that it can move
-// onto a shared controller of the session later.
+// log (standard output, for journald). One instrument controller serves the whole run:
+// it tells of devices coming and going, and downloads one logger after the other.
 #pragma once
 
 #include "archivestore.h"
+#include "devicesettings.h"
+#include "instrumentcontroller.h"
 #include "instrumentrecord.h"
 
 #include <QObject>
@@ -13,21 +15,15 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <memory>
-
-namespace qdl {
-class DeviceWatcher;
-}
+#include <optional>
 
 namespace qdl::cli {
-
-class LoggerLink;
 
 class ArchiveWatch : public QObject {
 public:
     using Log = std::function<void(const QString& line)>;
 
-    ArchiveWatch(archive::ArchiveStore& store, QString sysfsRoot, Log log);
+    ArchiveWatch(archive::ArchiveStore& store, DeviceSettings devices, Log log);
     ~ArchiveWatch() override;
 
     // Subscribes to device events, then looks at what is connected now.
@@ -42,18 +38,17 @@ public:
 private:
     void Rescan();
     void RunQueue();
-    void DownloadOne(const InstrumentRecord& record);
+    void DownloadEnded(const DownloadResult& ended);
     void TryCatchUp();
 
     archive::ArchiveStore& m_store;
-    QString m_root;
     Log m_log;
-    std::unique_ptr<DeviceWatcher> m_watcher;
+    InstrumentController m_controller;
     // Connected loggers by MODEL_SERIAL, with their device paths.
     std::map<QString, QString> m_present;
     std::deque<InstrumentRecord> m_queue;
-    LoggerLink* m_link = nullptr; // the running download's link
-    bool m_busy = false;
+    // MODEL_SERIAL of the logger being downloaded; none between downloads.
+    std::optional<QString> m_downloading;
     bool m_stopped = false;
     QTimer m_catchUp;
 };

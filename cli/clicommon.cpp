@@ -115,6 +115,10 @@ std::unique_ptr<sim::DemoLoggers> StartDemoIfAsked(const QCommandLineParser& par
     return demo;
 }
 
+DeviceSettings DevicesOf(const sim::DemoLoggers* demo) {
+    return demo ? demo->Devices() : DeviceSettings::FromEnvironment();
+}
+
 bool LoadDataFileArgument(const QString& path, CDataloggerDoc& doc) {
     const FileResult loaded = LoadDataFile(NativeArgument(path), path, doc);
     if (!loaded.ok)

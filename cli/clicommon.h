@@ -1,6 +1,8 @@
 // What every command shares: option parsing with --help, error lines, the demo loggers.
 #pragma once
 
+#include "devicesettings.h"
+
 #include <QByteArray>
 #include <QCommandLineParser>
 #include <QString>
@@ -64,5 +66,8 @@ QString DemoPacingHelp();
 // Starts the demo loggers when --demo was given; nullptr without it. On failure, prints
 // the reason and sets failed.
 std::unique_ptr<sim::DemoLoggers> StartDemoIfAsked(const QCommandLineParser& parser, bool& failed);
+// Where the command looks for loggers: the demo's tree and links when it runs, else the
+// user's settings from the environment.
+DeviceSettings DevicesOf(const sim::DemoLoggers* demo);
 
 } // namespace qdl::cli

@@ -360,7 +360,7 @@ int RunConfigure(const QStringList& args) {
         PrintOut(Hex(outcome.frame->Sent()));
         return kExitOk;
     }
-    LoggerLink link;
+    LoggerLink& link = *start.link;
     if (!link.Open(chosen)) {
         PrintErr(link.OpenError());
         return kExitPort;

@@ -2,6 +2,7 @@
 #include "commands.h"
 #include "csvexport.h"
 #include "demologgers.h"
+#include "downloadoutcomewords.h"
 #include "exitcodes.h"
 #include "instrumentchoice.h"
 #include "instrumentopener.h"
@@ -99,7 +100,7 @@ int RunDownload(const QStringList& args) {
     if (!start.record)
         return start.exitCode;
     const InstrumentRecord& chosen = *start.record;
-    LoggerLink link;
+    LoggerLink& link = *start.link;
     if (!link.Open(chosen)) {
         PrintErr(link.OpenError());
         return kExitPort;
@@ -118,8 +119,8 @@ int RunDownload(const QStringList& args) {
         return interrupt.ExitCode();
     }
     if (*outcome != DownloadOutcome::Ok) {
-        if (const QString text = DownloadOutcomeText(*outcome); !text.isEmpty())
-            PrintError(text);
+        if (const OutcomeWords words = DescribeOutcome(*outcome); !words.toldBySession)
+            PrintError(words.line);
         return ExitCodeOf(*outcome);
     }
     const QString defaultName = DefaultSaveBaseName(doc.m_instrumentName, CurrentLocalTime());

@@ -4,7 +4,6 @@
 #include "clicommon.h"
 #include "commands.h"
 #include "demologgers.h"
-#include "devicepath.h"
 #include "exitcodes.h"
 #include "fetchexport.h"
 #include "fetchlink.h"
@@ -123,10 +122,11 @@ int RunFetch(const QStringList& args) {
 
     bool isNumber = false;
     const int n = port.toInt(&isNumber);
-    if (!(isNumber ? link.Open(n) : link.Open(port))) {
+    // A number names a port among the demo's links with --demo, else among the machine's.
+    const QString path = isNumber ? DevicesOf(demo.get()).DevicePath(n) : port;
+    if (!link.Open(path)) {
         PrintError(QStringLiteral("%1 (%2: %3)")
-                       .arg(QString::fromLatin1(kOpenFailed),
-                            isNumber ? DevicePathForPort(n) : port, link.ErrorText()));
+                       .arg(QString::fromLatin1(kOpenFailed), path, link.ErrorText()));
         return kExitPort;
     }
     fetch.SetConnected(true);

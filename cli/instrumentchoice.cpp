@@ -4,7 +4,6 @@
 #include "demologgers.h"
 #include "exitcodes.h"
 #include "instrumentopener.h"
-#include "sysfsscan.h"
 
 #include <QFileInfo>
 
@@ -30,9 +29,9 @@ bool SameDevice(const QString& a, const QString& b) {
 
 } // namespace
 
-Choice ChooseInstrument(const QCommandLineParser& parser, bool writes) {
+Choice ChooseInstrument(const QCommandLineParser& parser,
+                        const std::optional<std::vector<InstrumentRecord>>& found, bool writes) {
     Choice choice;
-    const auto found = ScanInstruments(SysfsRoot());
     if (!found || found->empty()) {
         choice.exitCode = kExitNoInstrument;
         choice.error =
@@ -98,7 +97,8 @@ LoggerCommandStart StartLoggerCommand(const QCommandLineParser& parser, bool wri
         start.exitCode = kExitNoInstrument;
         return start;
     }
-    Choice choice = ChooseInstrument(parser, writes);
+    start.link = std::make_unique<LoggerLink>(DevicesOf(start.demo.get()));
+    Choice choice = ChooseInstrument(parser, start.link->Controller().FindInstruments(), writes);
     if (!choice.record) {
         PrintError(choice.error);
         start.exitCode = choice.exitCode;

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "instrumenttable.h"
+#include "loggerlink.h"
 
 #include <QCommandLineParser>
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace qdl::sim {
 class DemoLoggers;
@@ -28,6 +30,7 @@ struct Choice {
 // record is empty (the reason printed) when the command must end with exitCode.
 struct LoggerCommandStart {
     std::unique_ptr<sim::DemoLoggers> demo; // kept for the command's whole run
+    std::unique_ptr<LoggerLink> link;       // the controller that found the loggers
     std::optional<InstrumentRecord> record;
     int exitCode = 0;
 };
@@ -35,9 +38,11 @@ struct LoggerCommandStart {
 // --instrument or --port rather than taking the first one.
 LoggerCommandStart StartLoggerCommand(const QCommandLineParser& parser, bool writes = false);
 
-// Runs a discovery and picks the logger named by --instrument MODEL_SERIAL or
+// Picks from what a discovery found the logger named by --instrument MODEL_SERIAL or
 // --port N|PATH; without either, the only one connected (the first one listed when the
 // command only reads).
-Choice ChooseInstrument(const QCommandLineParser& parser, bool writes = false);
+Choice ChooseInstrument(const QCommandLineParser& parser,
+                        const std::optional<std::vector<InstrumentRecord>>& found,
+                        bool writes = false);
 
 } // namespace qdl::cli

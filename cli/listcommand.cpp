@@ -2,10 +2,10 @@
 #include "commands.h"
 #include "demologgers.h"
 #include "exitcodes.h"
+#include "instrumentcontroller.h"
 #include "instrumentopener.h"
 #include "instrumenttable.h"
 #include "modelcatalogue.h"
-#include "sysfsscan.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,7 +25,8 @@ int RunList(const QStringList& args) {
         return kExitNoInstrument;
 
     InstrumentTable table;
-    if (auto found = ScanInstruments(SysfsRoot()))
+    const InstrumentController controller(DevicesOf(demo.get()));
+    if (auto found = controller.FindInstruments())
         table.Replace(std::move(*found));
     const bool json = parser.isSet(QStringLiteral("json"));
     QJsonArray rows;

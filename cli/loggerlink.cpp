@@ -9,11 +9,9 @@
 
 namespace qdl::cli {
 
-LoggerLink::LoggerLink(QObject* parent) : QObject(parent) {
-    connect(&m_controller, &InstrumentController::received, this, [this] {
-        if (m_silence.isActive())
-            m_silence.start();
-    });
+LoggerLink::LoggerLink(DeviceSettings devices, QObject* parent)
+    : QObject(parent), m_controller(std::move(devices)) {
+    m_controller.SetPermissionHint(PermissionHint(PermissionContext::OfThisMachine()));
     connect(&m_controller, &InstrumentController::progress, this,
             [this](DownloadProgress progress) { ShowProgress(m_progress, progress); });
     connect(&m_controller, &InstrumentController::message, this,
@@ -38,31 +36,31 @@ LoggerLink::~LoggerLink() {
 }
 
 bool LoggerLink::Open(const InstrumentRecord& record) {
-    m_openErrno = m_controller.OpenInstrument(record);
-    if (m_openErrno != 0)
-        m_openError =
-            OpenFailureText(DevicePathOf(record), m_openErrno, PermissionContext::OfThisMachine());
-    return m_openErrno == 0;
+    m_openError.clear();
+    if (m_controller.OpenInstrument(record) == 0)
+        return true;
+    m_openError = WithProgramPrefix(m_controller.OpenError());
+    return false;
 }
 
-std::optional<DownloadOutcome> LoggerLink::Download(CDataloggerDoc& doc, bool showProgress,
-                                                    int silenceMs) {
+std::optional<DownloadOutcome> LoggerLink::Download(CDataloggerDoc& doc, bool showProgress) {
     m_result.reset();
     m_progress.SetVisible(showProgress);
     QEventLoop loop;
     m_loop = &loop;
-    m_silence.setSingleShot(true);
-    m_silence.callOnTimeout(&loop, &QEventLoop::quit);
-    m_silence.start(silenceMs);
-    QTimer::singleShot(0, this, [this] { m_controller.ReadData(); });
-    loop.exec();
-    m_silence.stop();
-    m_silence.disconnect();
+    // The session ends every download it starts (a silent logger after its counted
+    // repeats), so the wait ends with a result, or with an interruption.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_controller.ReadData() && m_loop)
+            m_loop->quit();
+    });
+    if (!m_interrupted)
+        loop.exec();
     m_loop = nullptr;
     if (m_interrupted)
         return std::nullopt;
     if (!m_result)
-        return DownloadOutcome::Abandoned; // silent for too long
+        return DownloadOutcome::Abandoned; // no download could be started
     // The command line has one document; it takes every download as a new window's
     // document would, with the download's graph settings (saved in the data file).
     if (m_result->image) {
@@ -95,19 +93,6 @@ void LoggerLink::Interrupt() {
     m_interrupted = true;
     if (m_loop)
         m_loop->quit();
-}
-
-QString DownloadOutcomeText(DownloadOutcome outcome) {
-    switch (outcome) {
-    case DownloadOutcome::Abandoned:
-        return QStringLiteral("the logger did not answer; download abandoned");
-    case DownloadOutcome::Unplugged:
-        return QStringLiteral("the logger was unplugged during the download");
-    case DownloadOutcome::BadHeader:
-        return QStringLiteral("the logger's answer could not be used");
-    default:
-        return {};
-    }
 }
 
 } // namespace qdl::cli

@@ -1,10 +1,11 @@
 // The command-line program's synchronous wrapper around the instrument controller: it
-// opens the chosen instrument, runs a download or sends settings, and waits in an event
-// loop for the controller's typed results; messages are kept as lines, progress goes to
-// the progress printer, and one document takes every download.
+// finds the loggers, opens the chosen one, runs a download or sends settings, and waits in
+// an event loop for the controller's typed results; messages are kept as lines, progress
+// goes to the progress printer, and one document takes every download.
 #pragma once
 
 #include "dataloggerdoc.h"
+#include "devicesettings.h"
 #include "instrumentcontroller.h"
 #include "instrumentrecord.h"
 #include "progressprinter.h"
@@ -14,7 +15,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -23,20 +23,21 @@ namespace qdl::cli {
 
 class LoggerLink : public QObject {
 public:
-    explicit LoggerLink(QObject* parent = nullptr);
+    explicit LoggerLink(DeviceSettings devices, QObject* parent = nullptr);
     ~LoggerLink() override;
+
+    InstrumentController& Controller() { return m_controller; }
 
     // Opens the instrument's port at its line speed; false with OpenError() set.
     bool Open(const InstrumentRecord& record);
+    // Every line with the program's prefix, the fix for a forbidden port fitting this
+    // machine.
     QString OpenError() const { return m_openError; }
-    int OpenErrno() const { return m_openErrno; }
     InstrumentRecord& Record() { return m_controller.Record(); }
 
-    // Runs a whole download; the outcome, or nullopt when interrupted. A logger that
-    // stays silent for silenceMs (no repeat brings back a lost status answer) ends it as
-    // abandoned.
-    std::optional<DownloadOutcome> Download(CDataloggerDoc& doc, bool showProgress,
-                                            int silenceMs = 20000);
+    // Runs a whole download; the outcome, or nullopt when interrupted. The session gives
+    // up on a silent logger after its counted repeats.
+    std::optional<DownloadOutcome> Download(CDataloggerDoc& doc, bool showProgress);
     // Progress lines when stderr is not a terminal (--progress).
     void SetProgressLines(bool lines) { m_progress.SetLinesWithoutTerminal(lines); }
     // Sends a settings frame and waits for the logger's acknowledgement. Returns the
@@ -53,19 +54,13 @@ public:
 private:
     InstrumentController m_controller;
     ProgressPrinter m_progress;
-    int m_openErrno = 0;
-    QString m_openError; // with the hint for this machine
+    QString m_openError;
 
     QEventLoop* m_loop = nullptr;
-    QTimer m_silence;
     std::optional<DownloadResult> m_result;
     std::optional<SettingsAck> m_ack;
     bool m_interrupted = false;
     QStringList m_messages;
 };
-
-// The line said of a download that ended without the memory; empty for the outcomes the
-// session's own message already told (recording, empty memory, port not open).
-QString DownloadOutcomeText(DownloadOutcome outcome);
 
 } // namespace qdl::cli

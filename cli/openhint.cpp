@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <cerrno>
-#include <system_error>
 
 namespace qdl::cli {
 
@@ -44,13 +43,10 @@ QString PermissionHint(const PermissionContext& context) {
 }
 
 QString OpenFailureText(const QString& devicePath, int error, const PermissionContext& context) {
-    QString text;
-    if (error == EACCES || error == EPERM)
-        text = OpenFailureMessage(devicePath, 0) + u'\n' +
-               QString::fromStdString(std::generic_category().message(error)) + u'.' + u'\n' +
-               PermissionHint(context);
-    else
-        text = OpenFailureMessage(devicePath, error);
+    return WithProgramPrefix(OpenFailureMessage(devicePath, error, PermissionHint(context)));
+}
+
+QString WithProgramPrefix(const QString& text) {
     QStringList lines = text.split(u'\n');
     for (QString& line : lines)
         line.prepend(QStringLiteral("datalogger-cli: "));

@@ -27,4 +27,7 @@ QString PermissionHint(const PermissionContext& context);
 // The lines printed when the port at devicePath cannot be opened with the error (errno).
 QString OpenFailureText(const QString& devicePath, int error, const PermissionContext& context);
 
+// The text with the program's prefix on every line.
+QString WithProgramPrefix(const QString& text);
+
 } // namespace qdl::cli

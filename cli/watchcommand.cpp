@@ -6,7 +6,6 @@
 #include "demologgers.h"
 #include "exitcodes.h"
 #include "interrupt.h"
-#include "sysfsscan.h"
 
 #include <QEventLoop>
 #include <cstdio>
@@ -46,7 +45,7 @@ int RunWatch(const QStringList& args) {
     };
     log(QStringLiteral("watching, archive %1, index %2")
             .arg(store.Folder(), store.Target().Masked()));
-    ArchiveWatch watch(store, SysfsRoot(), log);
+    ArchiveWatch watch(store, DevicesOf(demo.get()), log);
     QEventLoop loop;
     InterruptGuard interrupt([&] {
         watch.Stop();

@@ -4,20 +4,19 @@
 #include "instrumentdiscovery.h"
 #include "instrumentopener.h"
 #include "openfailure.h"
+#include "sysfsscan.h"
 
 namespace qdl {
 
-InstrumentController::InstrumentController(QObject* parent)
-    : QObject(parent), m_timers([this](int id) { OnTimer(id); }) {
+InstrumentController::InstrumentController(DeviceSettings devices, QObject* parent)
+    : QObject(parent), m_devices(std::move(devices)), m_timers([this](int id) { OnTimer(id); }) {
     m_session = std::make_unique<LoggerSession>(
         SessionHost{m_link, m_timers, *this, [this](DownloadProgress p) { emit progress(p); },
                     *this, [this] { return Reopen(); },
                     [this](const SettingsAck& ack) { emit settingsAcknowledged(ack); }});
     // Chunks arrive on the event-loop thread, where the session runs.
-    m_link.SetReceiver([this](std::span<const std::uint8_t> chunk) {
-        emit received();
-        m_session->OnReceive(chunk);
-    });
+    m_link.SetReceiver(
+        [this](std::span<const std::uint8_t> chunk) { m_session->OnReceive(chunk); });
     // A hang-up of the line is news of an unplugged logger, as the device watcher's is.
     m_link.SetHangUp([this] {
         m_session->OnDeviceRemoval();
@@ -40,7 +39,19 @@ void InstrumentController::Stop() {
     m_timers.SetHandler({});
 }
 
-void InstrumentController::StartDiscovery(const QString& sysfsRoot) {
+std::optional<std::vector<InstrumentRecord>> InstrumentController::FindInstruments() const {
+    return ScanInstruments(m_devices);
+}
+
+void InstrumentController::WatchDevices() {
+    if (m_stopped)
+        return;
+    m_watcher = std::make_unique<DeviceWatcher>();
+    m_watcher->Start(
+        m_devices.sysfsRoot, [this] { emit devicesChanged(); }, [this] { emit devicesChanged(); });
+}
+
+void InstrumentController::StartDiscovery() {
     DiscoveryHooks hooks;
     hooks.showMessage = [this](const QString& text) {
         emit message(text, MessageIcon::Information);
@@ -59,7 +70,7 @@ void InstrumentController::StartDiscovery(const QString& sysfsRoot) {
         emit instrumentsChanged();
     };
     m_discovery =
-        std::make_unique<InstrumentDiscovery>(m_timers, m_adapter, std::move(hooks), sysfsRoot);
+        std::make_unique<InstrumentDiscovery>(m_timers, m_adapter, std::move(hooks), m_devices);
     m_watcher = std::make_unique<DeviceWatcher>();
     m_discovery->StartWatching(*m_watcher);
 }
@@ -69,12 +80,17 @@ int InstrumentController::OpenInstrument(const InstrumentRecord& record) {
     m_openError.clear();
     const int error = OpenInstrumentPort(m_adapter, m_record);
     if (error != 0) {
-        m_openError = OpenFailureMessage(DevicePathOf(m_record), error);
+        m_openError = OpenFailureMessage(DevicePathOf(m_record), error, m_permissionHint);
         return error;
     }
     m_session->SetInstrument(&m_record);
     m_session->OnInstrumentOpened();
     return 0;
+}
+
+void InstrumentController::CloseInstrument() {
+    if (!m_session->IsDownloading())
+        m_link.Close();
 }
 
 bool InstrumentController::Reopen() {

@@ -1,9 +1,10 @@
 // The instrument controller: owns the port link, the timers, the logger session, discovery
-// and the device watcher, and tells its owner through signals. The main window and the
-// command-line program only connect to it and call its commands.
+// and the device watcher, and tells its owner through signals. The main window, the
+// command-line program and the archive's watch only connect to it and call its commands.
 #pragma once
 
 #include "comportadapter.h"
+#include "devicesettings.h"
 #include "instrumentrecord.h"
 #include "loggersession.h"
 #include "portlink.h"
@@ -15,7 +16,9 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace qdl {
 
@@ -25,15 +28,24 @@ class InstrumentDiscovery;
 class InstrumentController : public QObject, IMessageSink, IDocumentHost {
     Q_OBJECT
 public:
-    explicit InstrumentController(QObject* parent = nullptr);
+    // devices: where loggers are looked for and opened (the user's settings, or the demo's).
+    explicit InstrumentController(DeviceSettings devices, QObject* parent = nullptr);
     ~InstrumentController() override;
     InstrumentController(const InstrumentController&) = delete;
     InstrumentController& operator=(const InstrumentController&) = delete;
 
-    // Discovery of the loggers under sysfsRoot (empty: the system's) and hot-plug, for the
-    // main window's instrument pane. The signals must be connected before: the first scan
-    // runs at once.
-    void StartDiscovery(const QString& sysfsRoot);
+    const DeviceSettings& Devices() const { return m_devices; }
+
+    // The loggers connected now, as the instrument pane lists them; nullopt when the
+    // device tree cannot be read.
+    std::optional<std::vector<InstrumentRecord>> FindInstruments() const;
+    // devicesChanged on every device arrival and removal, for an owner that keeps its own
+    // list (the watch). Not together with StartDiscovery, which follows them itself.
+    void WatchDevices();
+
+    // Discovery of the loggers and hot-plug, for the main window's instrument pane. The
+    // signals must be connected before: the first scan runs at once.
+    void StartDiscovery();
     bool HasDiscovery() const { return m_discovery != nullptr; }
     // Only after StartDiscovery.
     InstrumentDiscovery& Discovery() { return *m_discovery; }
@@ -45,6 +57,12 @@ public:
     // download that is given up reopens the same record.
     int OpenInstrument(const InstrumentRecord& record);
     QString OpenError() const { return m_openError; }
+    // How to get access to a forbidden port on this machine, told with a failed open in
+    // place of the general advice; empty: the general advice.
+    void SetPermissionHint(QString hint) { m_permissionHint = std::move(hint); }
+    // Closes the port OpenInstrument opened, so that another program may have the logger.
+    // Ignored while a download runs.
+    void CloseInstrument();
     // The record OpenInstrument opened, as the downloads' header answers update it.
     InstrumentRecord& Record() { return m_record; }
 
@@ -77,8 +95,8 @@ signals:
     void downloadEnded(const qdl::DownloadResult& result);
     // The logger's answer to a settings frame, after its message.
     void settingsAcknowledged(const qdl::SettingsAck& ack);
-    // Bytes arrived from the logger (the command line's silence watch restarts).
-    void received();
+    // A serial device came or went (after WatchDevices).
+    void devicesChanged();
 
 private:
     // IMessageSink
@@ -88,6 +106,7 @@ private:
     void OnTimer(int id);
     bool Reopen();
 
+    DeviceSettings m_devices;
     PortLink m_link;
     ComPortAdapter m_adapter{m_link};
     QtTimerHost m_timers;
@@ -96,6 +115,7 @@ private:
     std::unique_ptr<DeviceWatcher> m_watcher;
     InstrumentRecord m_record; // the command line's instrument
     QString m_openError;
+    QString m_permissionHint;
     bool m_stopped = false;
 };
 

@@ -11,17 +11,17 @@
 namespace qdl {
 
 InstrumentDiscovery::InstrumentDiscovery(ITimerHost& timers, IInstrumentPort& port,
-                                         DiscoveryHooks hooks, QString sysfsRoot)
-    : m_timers(timers), m_port(port), m_hooks(std::move(hooks)), m_root(std::move(sysfsRoot)) {}
+                                         DiscoveryHooks hooks, DeviceSettings devices)
+    : m_timers(timers), m_port(port), m_hooks(std::move(hooks)), m_devices(std::move(devices)) {}
 
 void InstrumentDiscovery::StartWatching(DeviceWatcher& watcher) {
     watcher.Start(
-        m_root, [this] { OnDeviceArrival(); }, [this] { OnDeviceRemoval(); });
+        m_devices.sysfsRoot, [this] { OnDeviceArrival(); }, [this] { OnDeviceRemoval(); });
     DiscoverInstruments();
 }
 
 void InstrumentDiscovery::DiscoverInstruments() {
-    auto found = ScanInstruments(m_root);
+    auto found = ScanInstruments(m_devices);
     if (!found) {
         // Nothing could be read: the list stays, but the open logger counts as gone.
         m_table.ForgetOpenInstrument();

@@ -3,6 +3,7 @@
 // each timer tick to OnTimer.
 #pragma once
 
+#include "devicesettings.h"
 #include "instrumentport.h"
 #include "instrumenttable.h"
 #include "timerhost.h"
@@ -32,7 +33,7 @@ struct DiscoveryHooks {
 class InstrumentDiscovery {
 public:
     InstrumentDiscovery(ITimerHost& timers, IInstrumentPort& port, DiscoveryHooks hooks,
-                        QString sysfsRoot);
+                        DeviceSettings devices);
 
     // Subscribes the watcher to device events, then runs the first discovery, so that a
     // logger plugged in during the scan is not missed.
@@ -56,7 +57,7 @@ public:
 
     const InstrumentTable& Table() const { return m_table; }
     InstrumentTable& Table() { return m_table; }
-    const QString& SysfsRootPath() const { return m_root; }
+    const DeviceSettings& Devices() const { return m_devices; }
     bool RetryPending() const;
 
 private:
@@ -68,7 +69,7 @@ private:
     ITimerHost& m_timers;
     IInstrumentPort& m_port;
     DiscoveryHooks m_hooks;
-    QString m_root;
+    DeviceSettings m_devices;
     InstrumentTable m_table;
     // The refused open being tried again.
     QString m_retryName;

@@ -1,7 +1,5 @@
 #include "sysfsscan.h"
 
-#include "devicepath.h"
-
 #include <QByteArray>
 #include <QFile>
 #include <QStringDecoder>
@@ -108,11 +106,6 @@ std::optional<Cp210xPort> ReadPort(const fs::path& classEntry, int portNumber) {
 
 } // namespace
 
-QString SysfsRoot() {
-    const QString root = qEnvironmentVariable("DATALOGGER_SYSFS_ROOT");
-    return root.isEmpty() ? QStringLiteral("/sys") : root;
-}
-
 std::optional<std::vector<Cp210xPort>> ScanCp210xPorts(const QString& sysfsRoot) {
     const fs::path classDir = ToPath(sysfsRoot) / "class" / "tty";
     std::error_code ec;
@@ -142,8 +135,8 @@ InstanceParts SplitInstanceText(const QString& instanceText) {
     return {instanceText.left(at), instanceText.mid(at + 1)};
 }
 
-std::optional<std::vector<InstrumentRecord>> ScanInstruments(const QString& sysfsRoot) {
-    auto ports = ScanCp210xPorts(sysfsRoot);
+std::optional<std::vector<InstrumentRecord>> ScanInstruments(const DeviceSettings& devices) {
+    auto ports = ScanCp210xPorts(devices.sysfsRoot);
     if (!ports)
         return std::nullopt;
     std::vector<InstrumentRecord> table;
@@ -157,7 +150,7 @@ std::optional<std::vector<InstrumentRecord>> ScanInstruments(const QString& sysf
         r.modelCode = std::move(parts.modelCode);
         r.serialNumber = std::move(parts.serialNumber);
         r.comPort = static_cast<std::uint8_t>(port.portNumber);
-        r.devicePath = DevicePathForPort(port.portNumber);
+        r.devicePath = devices.DevicePath(port.portNumber);
         table.push_back(std::move(r));
     }
     return table;

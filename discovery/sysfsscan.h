@@ -1,6 +1,7 @@
 // Finding the loggers: the serial ports behind a CP210x bridge, read from sysfs.
 #pragma once
 
+#include "devicesettings.h"
 #include "instrumentrecord.h"
 
 #include <QString>
@@ -18,9 +19,6 @@ struct Cp210xPort {
     QString instanceText; // model code, "_", serial number (as the bridge reports it)
 };
 
-// "/sys", or $DATALOGGER_SYSFS_ROOT when set (tests and the demo use a fake tree).
-QString SysfsRoot();
-
 // Every <root>/class/tty/ttyUSB<n> whose port device is driven by cp210x and whose USB
 // device has a usable serial string, ordered by port number. Entries with missing or
 // unreadable attributes, an oversized or undecodable serial string, control characters
@@ -37,7 +35,8 @@ InstanceParts SplitInstanceText(const QString& instanceText);
 
 // The instrument table a discovery builds: the ports whose model code the catalogue
 // accepts, the first kMaxInstruments of them by port number, with model code, serial
-// number, port number and device path filled in. nullopt when the scan failed.
-std::optional<std::vector<InstrumentRecord>> ScanInstruments(const QString& sysfsRoot);
+// number, port number and device path (from the settings' pattern) filled in, read
+// under the settings' sysfs root. nullopt when the scan failed.
+std::optional<std::vector<InstrumentRecord>> ScanInstruments(const DeviceSettings& devices);
 
 } // namespace qdl

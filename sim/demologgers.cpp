@@ -8,9 +8,6 @@
 namespace qdl::sim {
 namespace {
 
-constexpr char kSysfsVar[] = "DATALOGGER_SYSFS_ROOT";
-constexpr char kPatternVar[] = "DATALOGGER_PORT_PATTERN";
-
 // About a day's recording at a typical interval for each kind of logger.
 LoggerConfig DemoConfig(const ModelInfo& model, int index, const DemoOptions& options) {
     LoggerConfig c;
@@ -87,13 +84,6 @@ DemoLoggers::DemoLoggers(DemoOptions options) : m_dir(MakeDemoFolder()), m_optio
     QDir(m_dir.path()).mkpath(QStringLiteral("dev"));
     QDir(m_dir.path()).mkpath(QStringLiteral("sysfs/class/tty"));
 
-    m_hadSysfsRoot = qEnvironmentVariableIsSet(kSysfsVar);
-    m_savedSysfsRoot = qgetenv(kSysfsVar);
-    m_hadPortPattern = qEnvironmentVariableIsSet(kPatternVar);
-    m_savedPortPattern = qgetenv(kPatternVar);
-    qputenv(kSysfsVar, QFile::encodeName(SysfsRoot()));
-    qputenv(kPatternVar, QFile::encodeName(PortPattern()));
-
     int index = 0;
     for (const ModelInfo& model : AllModels()) {
         Logger l;
@@ -117,14 +107,6 @@ DemoLoggers::~DemoLoggers() {
             l.runner->RequestStop();
     for (int i = 0; i < Count(); ++i)
         Unplug(i);
-    if (m_hadSysfsRoot)
-        qputenv(kSysfsVar, m_savedSysfsRoot);
-    else
-        qunsetenv(kSysfsVar);
-    if (m_hadPortPattern)
-        qputenv(kPatternVar, m_savedPortPattern);
-    else
-        qunsetenv(kPatternVar);
 }
 
 int DemoLoggers::IndexOf(const QString& modelCode) const {

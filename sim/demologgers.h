@@ -1,13 +1,12 @@
 // The demo set: one emulated logger of each of the seven models on pseudo-terminals,
 // with fake sysfs entries and port links in a private temporary folder (in memory where
-// the system offers it), and the port pattern and sysfs root of this process pointed at
-// them. Loggers can be plugged and unplugged at run time; everything is removed (and the
-// environment restored) on destruction.
+// the system offers it); Devices() is where a program looks for them. Loggers can be
+// plugged and unplugged at run time; everything is removed on destruction.
 #pragma once
 
+#include "devicesettings.h"
 #include "ptyrunner.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -48,6 +47,9 @@ public:
 
     QString SysfsRoot() const;
     QString PortPattern() const;
+    // The fake tree and the port links, for the discovery and the ports of a program
+    // that shows these loggers instead of the machine's.
+    DeviceSettings Devices() const { return {SysfsRoot(), PortPattern()}; }
 
 private:
     struct Logger {
@@ -61,8 +63,6 @@ private:
     DemoOptions m_options;
     std::vector<Logger> m_loggers;
     QString m_error;
-    QByteArray m_savedSysfsRoot, m_savedPortPattern;
-    bool m_hadSysfsRoot = false, m_hadPortPattern = false;
 };
 
 } // namespace qdl::sim

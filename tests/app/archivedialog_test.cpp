@@ -76,7 +76,7 @@ QStringList ArchiveTwoOverlapping(const QString& folder) {
 struct FrameRig {
     explicit FrameRig(const QTemporaryDir& dir) {
         CMainFrame::Options options;
-        options.sysfsRoot = dir.filePath(QStringLiteral("sys"));
+        options.devices.sysfsRoot = dir.filePath(QStringLiteral("sys"));
         options.recentFilesPath = dir.filePath(QStringLiteral("config/Datalogger.ini"));
         options.prompts = std::make_unique<FakePrompts>(log);
         frame = std::make_unique<CMainFrame>(std::move(options));
@@ -109,7 +109,7 @@ void ArchiveDialogTest::listsTheDownloadsAndOpensTheChosenOne() {
 
     CMainFrame::Options options;
     PromptLog log;
-    options.sysfsRoot = dir.filePath(QStringLiteral("sys"));
+    options.devices.sysfsRoot = dir.filePath(QStringLiteral("sys"));
     options.recentFilesPath = dir.filePath(QStringLiteral("config/Datalogger.ini"));
     options.prompts = std::make_unique<FakePrompts>(log);
     CMainFrame frame(std::move(options));

@@ -96,7 +96,10 @@ std::unique_ptr<CMainFrame> MainFrameTest::MakeFrame(const QString& sysfsRoot,
                                                      sim::DemoLoggers* demo) {
     CMainFrame::Options options;
     // An empty tree unless a test gives one: never the machine's own ports.
-    options.sysfsRoot = sysfsRoot.isEmpty() ? m_dir->filePath(QStringLiteral("sys")) : sysfsRoot;
+    options.devices.sysfsRoot =
+        sysfsRoot.isEmpty() ? m_dir->filePath(QStringLiteral("sys")) : sysfsRoot;
+    if (demo)
+        options.devices = demo->Devices();
     options.recentFilesPath = m_dir->filePath(QStringLiteral("config/Datalogger.ini"));
     options.demo = demo;
     options.prompts = std::make_unique<FakePrompts>(m_log);

@@ -44,7 +44,7 @@ void ReportMenuTest::init() {
 
 std::unique_ptr<CMainFrame> ReportMenuTest::MakeFrame() {
     CMainFrame::Options options;
-    options.sysfsRoot = m_dir->filePath(QStringLiteral("sys"));
+    options.devices.sysfsRoot = m_dir->filePath(QStringLiteral("sys"));
     options.recentFilesPath = m_dir->filePath(QStringLiteral("config/Datalogger.ini"));
     options.prompts = std::make_unique<FakePrompts>(m_log);
     auto frame = std::make_unique<CMainFrame>(std::move(options));

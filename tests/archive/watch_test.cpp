@@ -6,6 +6,7 @@
 #include "demologgers.h"
 #include "watchrun.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -24,8 +26,28 @@ struct CliResult {
     QString out, err;
 };
 
-CliResult RunCli(const QStringList& args) {
+// Where the children find the demo loggers: the settings a user points them with.
+QProcessEnvironment DemoEnvironment(const sim::DemoLoggers& demo) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DATALOGGER_SYSFS_ROOT"), demo.Devices().sysfsRoot);
+    env.insert(QStringLiteral("DATALOGGER_PORT_PATTERN"), demo.Devices().portPattern);
+    return env;
+}
+
+// Looks again every few milliseconds until the condition holds; false after ms.
+bool Eventually(const std::function<bool()>& condition, int ms = 20000) {
+    const QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+CliResult RunCli(const QStringList& args, const QProcessEnvironment& environment) {
     QProcess p;
+    p.setProcessEnvironment(environment);
     p.start(QStringLiteral(QDL_CLI_PATH), args);
     CliResult r;
     if (!p.waitForFinished(120000))
@@ -97,6 +119,8 @@ protected:
         ASSERT_TRUE(m_demo->Plug(i)) << m_demo->ErrorText().toStdString();
     }
 
+    QProcessEnvironment Env() const { return DemoEnvironment(*m_demo); }
+
     std::unique_ptr<sim::DemoLoggers> m_demo;
     int m_k63 = -1;
     QString m_name;
@@ -104,7 +128,7 @@ protected:
 };
 
 TEST_P(WatchTest, ArchivesEachPlugInOnceAndOnlyWhatChanged) {
-    WatchRun watch(Args());
+    WatchRun watch(Args(), Env());
     ASSERT_FALSE(watch.Next(QStringLiteral("^plugged ") + m_name).isEmpty())
         << watch.Log().toStdString();
     const QString first = watch.Next(QStringLiteral("^downloaded ") + m_name);
@@ -148,7 +172,8 @@ TEST_P(WatchTest, ArchivesEachPlugInOnceAndOnlyWhatChanged) {
     // The list names the three downloads with their figures.
     const CliResult list = RunCli(
         QStringList{QStringLiteral("archive"), QStringLiteral("list"), QStringLiteral("--json")} +
-        Args());
+            Args(),
+        Env());
     ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
     const QJsonArray rows = QJsonDocument::fromJson(list.out.toUtf8()).array();
     ASSERT_EQ(rows.size(), 3) << list.out.toStdString();
@@ -170,14 +195,15 @@ TEST_P(WatchTest, ArchivesEachPlugInOnceAndOnlyWhatChanged) {
 
     // The history: both K63 downloads hold the same times, so 400 rows, the later
     // download's values; the columns those of show --samples.
-    const CliResult history =
-        RunCli(QStringList{QStringLiteral("archive"), QStringLiteral("history"), m_name} + Args());
+    const CliResult history = RunCli(
+        QStringList{QStringLiteral("archive"), QStringLiteral("history"), m_name} + Args(), Env());
     ASSERT_EQ(history.exitCode, 0) << history.err.toStdString();
     // The path ends before the last " (": a second download in the same second is
     // named "... (2)".
     QString path = second.mid(QStringLiteral("downloaded ").size() + m_name.size() + 1);
     path.truncate(path.lastIndexOf(QStringLiteral(" (")));
-    const CliResult shown = RunCli({QStringLiteral("show"), QStringLiteral("--samples"), path});
+    const CliResult shown =
+        RunCli({QStringLiteral("show"), QStringLiteral("--samples"), path}, Env());
     ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
     EXPECT_EQ(history.out, shown.out);
 }
@@ -185,16 +211,17 @@ TEST_P(WatchTest, ArchivesEachPlugInOnceAndOnlyWhatChanged) {
 TEST_P(WatchTest, ImportAddsFilesOnceAndHistoryFiltersByTime) {
     // A data file made earlier, by download.
     const CliResult download = RunCli({QStringLiteral("download"), QStringLiteral("-o"),
-                                       m_dir.filePath(QStringLiteral("earlier"))});
+                                       m_dir.filePath(QStringLiteral("earlier"))},
+                                      Env());
     ASSERT_EQ(download.exitCode, 0) << download.err.toStdString();
     const QString file = m_dir.filePath(QStringLiteral("earlier.AsmData"));
     const QStringList import = QStringList{QStringLiteral("archive"), QStringLiteral("import")} +
                                Args() + QStringList{file};
-    CliResult r = RunCli(import);
+    CliResult r = RunCli(import, Env());
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("imported ") + m_name)) << r.out.toStdString();
     EXPECT_TRUE(QFile::exists(m_archive + u'/' + m_name + QStringLiteral("/earlier.AsmData")));
-    r = RunCli(import);
+    r = RunCli(import, Env());
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("unchanged ") + m_name)) << r.out.toStdString();
 
@@ -203,7 +230,8 @@ TEST_P(WatchTest, ImportAddsFilesOnceAndHistoryFiltersByTime) {
                            QStringLiteral("--from"), QStringLiteral("2015-06-30T08:10:00+02:00"),
                            QStringLiteral("--to"), QStringLiteral("2015-06-30T06:20:00Z"),
                            QStringLiteral("--json")} +
-               Args());
+                   Args(),
+               Env());
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 11) << r.out.toStdString();
@@ -212,11 +240,13 @@ TEST_P(WatchTest, ImportAddsFilesOnceAndHistoryFiltersByTime) {
 
     r = RunCli(QStringList{QStringLiteral("archive"), QStringLiteral("history"),
                            QStringLiteral("K63_none")} +
-               Args());
+                   Args(),
+               Env());
     EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
     r = RunCli(QStringList{QStringLiteral("archive"), QStringLiteral("history"), m_name,
                            QStringLiteral("--from"), QStringLiteral("yesterday")} +
-               Args());
+                   Args(),
+               Env());
     EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
 }
 
@@ -230,7 +260,7 @@ class WatchFailureTest : public WatchTest {};
 
 TEST_P(WatchFailureTest, ARecordingLoggerOrAnUnplugMidwayFailsAndTheWatchGoesOn) {
     m_demo->Runner(m_k63)->WithEmulator([](sim::LoggerEmulator& e) { e.SetRecording(true); });
-    WatchRun watch(Args());
+    WatchRun watch(Args(), Env());
     const QString recording = watch.Next(QStringLiteral("^failed ") + m_name);
     ASSERT_TRUE(recording.contains(QStringLiteral("recording"))) << watch.Log().toStdString();
 
@@ -256,7 +286,7 @@ TEST_P(WatchFailureTest, ARecordingLoggerOrAnUnplugMidwayFailsAndTheWatchGoesOn)
 
 TEST_P(WatchFailureTest, AFullDiskLeavesNoPartFile) {
     // Room for the data file (6 KB), not for the text export (38 KB).
-    WatchRun watch(Args(), rlim_t{24 * 1024});
+    WatchRun watch(Args(), Env(), rlim_t{24 * 1024});
     const QString failed = watch.Next(QStringLiteral("^failed ") + m_name);
     EXPECT_FALSE(failed.isEmpty()) << watch.Log().toStdString();
     EXPECT_EQ(watch.Terminate(), 0) << watch.Log().toStdString();
@@ -268,7 +298,7 @@ TEST_P(WatchFailureTest, AnUnreachableIndexCatchesUpLater) {
     // The index's file is taken by a folder: files are archived all the same.
     ASSERT_TRUE(QDir().mkpath(m_archive + QStringLiteral("/archive.sqlite")));
     {
-        WatchRun watch(Args());
+        WatchRun watch(Args(), Env());
         ASSERT_FALSE(watch.Next(QStringLiteral("^downloaded ") + m_name).isEmpty())
             << watch.Log().toStdString();
         EXPECT_FALSE(watch.Next(QStringLiteral("^index unavailable")).isEmpty());
@@ -279,7 +309,7 @@ TEST_P(WatchFailureTest, AnUnreachableIndexCatchesUpLater) {
         EXPECT_EQ(watch.Terminate(), 0);
     }
     ASSERT_TRUE(QDir(m_archive + QStringLiteral("/archive.sqlite")).removeRecursively());
-    WatchRun watch(Args());
+    WatchRun watch(Args(), Env());
     EXPECT_FALSE(watch.Next(QStringLiteral("^index caught up: 1 ")).isEmpty())
         << watch.Log().toStdString();
     EXPECT_FALSE(watch.Next(QStringLiteral("^unchanged ") + m_name).isEmpty())
@@ -298,9 +328,13 @@ TEST_P(WatchFailureTest, StopsAtOnceDuringADownloadAndRefusesAFolderItCannotWrit
     for (int i = 0; i < m_demo->Count(); ++i)
         if (m_demo->ModelCode(i) != u"W4")
             m_demo->Unplug(i);
-    WatchRun watch(Args());
+    WatchRun watch(Args(), Env());
     ASSERT_FALSE(watch.Next(QStringLiteral("^plugged W4_")).isEmpty()) << watch.Log().toStdString();
-    QThread::msleep(1500);
+    // Once the logger is asked for its first block, the download is under way.
+    sim::PtyRunner* w4 = m_demo->Runner(m_demo->IndexOf(QStringLiteral("W4")));
+    ASSERT_NE(w4, nullptr);
+    ASSERT_TRUE(Eventually([w4] { return w4->Counters().blockRequests > 0; }))
+        << watch.Log().toStdString();
     EXPECT_EQ(watch.Terminate(10000), 0) << watch.Log().toStdString();
     EXPECT_TRUE(watch.Next(QStringLiteral("^(downloaded|failed)"), 0).isEmpty());
     EXPECT_TRUE(DataFiles(m_archive).isEmpty());
@@ -310,7 +344,8 @@ TEST_P(WatchFailureTest, StopsAtOnceDuringADownloadAndRefusesAFolderItCannotWrit
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     const CliResult refused = RunCli({QStringLiteral("watch"), QStringLiteral("--archive"),
-                                      m_dir.filePath(QStringLiteral("plain/archive"))});
+                                      m_dir.filePath(QStringLiteral("plain/archive"))},
+                                     Env());
     EXPECT_EQ(refused.exitCode, 7) << refused.err.toStdString();
 }
 

@@ -1,10 +1,12 @@
 // datalogger-cli watch as a child process, its lines read as they come. The emulated
 // loggers live in the test process (their fake device tree and ports reach the child
-// through the environment), so the test plugs and unplugs them while the watch runs.
+// through the environment a user would set), so the test plugs and unplugs them while the
+// watch runs.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -17,7 +19,9 @@ namespace qdl::testing {
 class WatchRun {
 public:
     // fileSizeLimit: RLIMIT_FSIZE of the child (a disk that fills).
-    explicit WatchRun(const QStringList& args, std::optional<rlim_t> fileSizeLimit = {}) {
+    WatchRun(const QStringList& args, const QProcessEnvironment& environment,
+             std::optional<rlim_t> fileSizeLimit = {}) {
+        m_process.setProcessEnvironment(environment);
         if (fileSizeLimit) {
             const rlim_t limit = *fileSizeLimit;
             m_process.setChildProcessModifier([limit] {

@@ -9,7 +9,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -73,6 +75,22 @@ TEST_F(CliTest, ListJsonNamesEveryDemoLogger) {
     }
     // The demo's temporary loggers leave nothing behind in the caller's folder.
     EXPECT_TRUE(cli.Files().isEmpty()) << cli.Files().join(u' ').toStdString();
+}
+
+// A port number given with --demo names the demo's link, not the machine's ttyUSB node.
+// The whole fetch is not needed: once it runs, the port was the demo's.
+TEST_F(CliTest, FetchByPortNumberReachesTheDemoLogger) {
+    const auto qx = std::find_if(std::begin(kDemo), std::end(kDemo), [](const DemoLogger& d) {
+        return QLatin1StringView(d.instrument).startsWith(QLatin1StringView("590QX_"));
+    });
+    ASSERT_NE(qx, std::end(kDemo));
+    const QString port = QString::number(qx - std::begin(kDemo));
+    const CliRun r = cli.RunAndInterrupt(
+        {"fetch", "--demo", "--port", port, "-o", cli.Path(QStringLiteral("qx.xls"))}, {},
+        QStringLiteral("Fetching from "));
+    EXPECT_NE(r.exitCode, kExitPort) << Describe(r);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Fetching from "))) << Describe(r);
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Fetching from /dev/ttyUSB"))) << Describe(r);
 }
 
 void PrintTo(const DemoLogger& d, std::ostream* os) {

@@ -52,7 +52,7 @@ protected:
                                       [this] { ++removals; },
                                       {},
                                   },
-                                  dir.path()};
+                                  DeviceSettings{dir.path()}};
 
     DiscoveryTest() {
         timers.SetHandler([this](int id) { EXPECT_TRUE(discovery.OnTimer(id)); });

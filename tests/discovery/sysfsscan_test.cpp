@@ -57,7 +57,7 @@ TEST(SysfsScan, EachBridgeIsListedOnlyWithAnAcceptedCleanSerial) {
         QTemporaryDir dir;
         FakeSysfs tree(dir.path());
         tree.Plug(c.port, c.serial, c.driver);
-        const auto table = ScanInstruments(dir.path());
+        const auto table = ScanInstruments(DeviceSettings{dir.path()});
         ASSERT_TRUE(table.has_value());
         if (!c.listed) {
             EXPECT_TRUE(table->empty());
@@ -74,7 +74,7 @@ TEST(SysfsScan, EachBridgeIsListedOnlyWithAnAcceptedCleanSerial) {
 
 TEST_F(SysfsScanTest, SerialWithoutTrailingNewlineIsTakenAsIs) {
     tree.Plug(1, "K63_77", "cp210x", false);
-    const auto table = ScanInstruments(dir.path());
+    const auto table = ScanInstruments(DeviceSettings{dir.path()});
     ASSERT_EQ(table->size(), 1u);
     EXPECT_EQ(table->front().serialNumber, "77");
 }
@@ -82,7 +82,7 @@ TEST_F(SysfsScanTest, SerialWithoutTrailingNewlineIsTakenAsIs) {
 TEST_F(SysfsScanTest, ListsInPortOrderWhateverTheDirectoryOrder) {
     for (int n : {12, 3, 7, 10})
         tree.Plug(n, "W2_" + QByteArray::number(n));
-    const auto table = ScanInstruments(dir.path());
+    const auto table = ScanInstruments(DeviceSettings{dir.path()});
     ASSERT_EQ(table->size(), 4u);
     EXPECT_EQ((*table)[0].comPort, 3);
     EXPECT_EQ((*table)[1].comPort, 7);
@@ -94,7 +94,7 @@ TEST_F(SysfsScanTest, KeepsTheFirstHundredAcceptedLoggers) {
     tree.Plug(0, "CP2102_0"); // another product on the same bridge: not counted
     for (int n = 1; n <= 105; ++n)
         tree.Plug(n, "590B_" + QByteArray::number(n));
-    const auto table = ScanInstruments(dir.path());
+    const auto table = ScanInstruments(DeviceSettings{dir.path()});
     ASSERT_EQ(table->size(), static_cast<size_t>(kMaxInstruments));
     EXPECT_EQ(table->front().comPort, 1);
     EXPECT_EQ(table->back().comPort, 100);
@@ -115,7 +115,7 @@ TEST_F(SysfsScanTest, BrokenEntriesAreSkippedAndTheRestListed) {
     // Non-USB ttys and odd names live in the same folder.
     fs::create_directory(tree.Root() / "class" / "tty" / "ttyS0");
     fs::create_directory(tree.Root() / "class" / "tty" / "ttyUSB01");
-    const auto table = ScanInstruments(dir.path());
+    const auto table = ScanInstruments(DeviceSettings{dir.path()});
     ASSERT_TRUE(table.has_value());
     ASSERT_EQ(table->size(), 1u);
     EXPECT_EQ(table->front().comPort, 1);
@@ -123,7 +123,7 @@ TEST_F(SysfsScanTest, BrokenEntriesAreSkippedAndTheRestListed) {
 
 TEST(SysfsScan, MissingTtyClassIsAFailedScanNotAnEmptyOne) {
     QTemporaryDir dir;
-    EXPECT_FALSE(ScanInstruments(dir.path()).has_value());
+    EXPECT_FALSE(ScanInstruments(DeviceSettings{dir.path()}).has_value());
 }
 
 TEST_F(SysfsScanTest, DevicePathComesFromThePatternWithOnlyTheFirstPlaceholderFilled) {
@@ -138,12 +138,11 @@ TEST_F(SysfsScanTest, DevicePathComesFromThePatternWithOnlyTheFirstPlaceholderFi
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);
-        qputenv("DATALOGGER_PORT_PATTERN", c.pattern);
-        const auto table = ScanInstruments(dir.path());
+        const auto table =
+            ScanInstruments(DeviceSettings{dir.path(), QString::fromLatin1(c.pattern)});
         ASSERT_EQ(table->size(), 1u);
         EXPECT_EQ(table->front().devicePath, QString::fromLatin1(c.path));
     }
-    qunsetenv("DATALOGGER_PORT_PATTERN");
 }
 
 } // namespace

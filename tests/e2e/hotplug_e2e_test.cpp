@@ -43,7 +43,7 @@ TEST(E2e, DemoLoggersAreListedOpenedAndFollowedThroughPlugAndUnplug) {
     int removals = 0, opens = 0;
     InstrumentDiscovery discovery(timers, adapter,
                                   DiscoveryHooks{{}, [&] { ++opens; }, [&] { ++removals; }, {}},
-                                  demo.SysfsRoot());
+                                  demo.Devices());
     timers.SetHandler([&](int id) { discovery.OnTimer(id); });
     DeviceWatcher watcher;
     discovery.StartWatching(watcher);

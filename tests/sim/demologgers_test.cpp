@@ -25,8 +25,11 @@ TEST(DemoLoggers, CreatesPlugsUnplugsAndRemovesItsTree) {
         sim::DemoLoggers demo;
         ASSERT_TRUE(demo.IsValid()) << demo.ErrorText().toStdString();
         root = demo.SysfsRoot();
-        EXPECT_EQ(qEnvironmentVariable("DATALOGGER_SYSFS_ROOT"), demo.SysfsRoot());
-        EXPECT_EQ(qEnvironmentVariable("DATALOGGER_PORT_PATTERN"), demo.PortPattern());
+        // The demo is handed to the programs that show it; the user's settings stay.
+        EXPECT_EQ(demo.Devices().sysfsRoot, demo.SysfsRoot());
+        EXPECT_EQ(demo.Devices().portPattern, demo.PortPattern());
+        EXPECT_EQ(qgetenv("DATALOGGER_PORT_PATTERN"), "/before/%d");
+        EXPECT_FALSE(qEnvironmentVariableIsSet("DATALOGGER_SYSFS_ROOT"));
         EXPECT_EQ(QFileInfo(QFileInfo(root).path()).permissions() &
                       (QFile::ReadOther | QFile::ReadGroup),
                   0);
@@ -69,8 +72,7 @@ TEST(DemoLoggers, CreatesPlugsUnplugsAndRemovesItsTree) {
     }
     EXPECT_FALSE(QFileInfo::exists(root));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(root).path()));
-    EXPECT_EQ(qgetenv("DATALOGGER_PORT_PATTERN"), "/before/%d");
-    EXPECT_FALSE(qEnvironmentVariableIsSet("DATALOGGER_SYSFS_ROOT"));
+    qunsetenv("DATALOGGER_PORT_PATTERN");
 }
 
 // The tree lives in the user's runtime folder when there is one (in memory on a desktop),
