@@ -7,7 +7,7 @@ QDL_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest
               qt6-svg-dev qt6-qpa-plugins python3 poppler-utils
               desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
               libxml2-utils dpkg-dev file ccache shellcheck libxlsxwriter-dev zlib1g-dev
-              python3-openpyxl lintian help2man man-db bash-completion
+              python3-openpyxl lintian help2man man-db bash-completion systemd
               libqt6sql6-sqlite libqt6sql6-psql postgresql libsqlite3-dev
               xvfb xauth dbus at-spi2-core python3-pyatspi)
 
