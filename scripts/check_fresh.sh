@@ -87,8 +87,11 @@ summary() {
 
 branch=$(git -C "$here" rev-parse --abbrev-ref HEAD)
 commit=$(git -C "$here" rev-parse --short HEAD)
-step "debootstrap bookworm (+ git)" \
-    debootstrap --include=git bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+# shellcheck disable=SC2317 # called through step
+make_root() {
+    debootstrap --include=git bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1
+}
+step "debootstrap bookworm (+ git)" make_root ||
     { tail -20 "$work/debootstrap.log" >&2; summary; exit 1; }
 
 # What the build and the tests need from the kernel: processes, devices and terminals
