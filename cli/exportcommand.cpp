@@ -6,6 +6,7 @@
 #include "nativeatomicfile.h"
 #include "outputpath.h"
 #include "savecommand.h"
+#include "spreadsheetcsv.h"
 #include "textexport.h"
 #include "workbookexport.h"
 
@@ -66,6 +67,11 @@ int RunExport(const QStringList& args) {
     parser.addOption(
         {QStringLiteral("bom"), QStringLiteral("csv: start with the UTF-8 byte-order mark, so "
                                                "spreadsheet programs read the text as UTF-8.")});
+    parser.addOption(
+        {QStringLiteral("spreadsheet"),
+         QStringLiteral("csv: for spreadsheet programs: local times as YYYY-MM-DD HH:MM:SS "
+                        "without the UTC offset, which they read as dates, and the UTF-8 "
+                        "byte-order mark. The default form suits scripts.")});
     AddQuietOption(parser);
     AddIgnoredDemoOption(parser);
     if (auto code = ParseCommand(parser, args, QStringLiteral("Exports a data file as text.")))
@@ -83,6 +89,11 @@ int RunExport(const QStringList& args) {
     const bool bom = parser.isSet("bom");
     if (bom && format != u"csv") {
         PrintError(QStringLiteral("--bom goes with --format csv only"));
+        return kExitUsage;
+    }
+    const bool spreadsheet = parser.isSet("spreadsheet");
+    if (spreadsheet && format != u"csv") {
+        PrintError(QStringLiteral("--spreadsheet goes with --format csv only"));
         return kExitUsage;
     }
     const QString path = parser.positionalArguments().first();
@@ -122,16 +133,19 @@ int RunExport(const QStringList& args) {
     CDataloggerDoc doc;
     if (!LoadDataFileOrStandardInput(path, doc))
         return kExitFile;
+    const auto writeCsv = [&doc, bom, spreadsheet](QIODevice& device) {
+        return spreadsheet ? WriteSpreadsheetCsv(doc, device)
+                           : WriteCsvExport(doc, device, std::nullopt, bom);
+    };
     if (toStdout) {
         QFile stdoutFile;
         if (!stdoutFile.open(stdout, QIODevice::WriteOnly)) {
             PrintError(QStringLiteral("cannot write to standard output"));
             return kExitFile;
         }
-        const FileResult written = format == u"xlsx" ? WriteWorkbook(doc, stdoutFile)
-                                   : format == u"csv"
-                                       ? WriteCsvExport(doc, stdoutFile, std::nullopt, bom)
-                                       : WriteTextExport(doc, stdoutFile);
+        const FileResult written = format == u"xlsx"  ? WriteWorkbook(doc, stdoutFile)
+                                   : format == u"csv" ? writeCsv(stdoutFile)
+                                                      : WriteTextExport(doc, stdoutFile);
         if (!written.ok || !stdoutFile.flush()) {
             PrintError(QStringLiteral("cannot write to standard output: ") + written.message);
             return kExitFile;
@@ -141,13 +155,14 @@ int RunExport(const QStringList& args) {
     const bool csv = format == u"csv";
     // A name whose bytes are not valid text is written by its bytes; QString would put
     // replacement characters in their place, and two such names would meet in one file.
+    // The spreadsheet form is written by its name's bytes too: the same atomic writing.
     const FileResult written =
-        QFile::encodeName(out) != nativeOut
+        QFile::encodeName(out) != nativeOut || spreadsheet
             ? WriteFileAtomically(nativeOut, out,
-                                  [&doc, csv, bom, &format](QIODevice& device) {
+                                  [&doc, csv, &writeCsv, &format](QIODevice& device) {
                                       return format == u"xlsx" ? WriteWorkbook(doc, device)
-                                             : csv ? WriteCsvExport(doc, device, std::nullopt, bom)
-                                                   : WriteTextExport(doc, device);
+                                             : csv             ? writeCsv(device)
+                                                               : WriteTextExport(doc, device);
                                   })
         : format == u"xlsx" ? SaveWorkbook(doc, out)
         : csv               ? SaveCsvExport(doc, out, bom)
