@@ -5,12 +5,14 @@
 #include "mainframe.h"
 #include "pictures.h"
 #include "signalguard.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
 #include <QTextStream>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -61,6 +63,10 @@ int main(int argc, char* argv[]) {
     std::signal(SIGXFSZ, SIG_IGN);
     if (const auto code = AnswerBeforeWindows(argc, argv))
         return *code;
+    if (const auto reason = qdl::NoDisplayReason(argc, argv)) {
+        std::fprintf(stderr, "Datalogger: %s\n", reason->c_str());
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(QDL_VERSION));
     QApplication::setApplicationName(QStringLiteral("Datalogger"));

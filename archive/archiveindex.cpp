@@ -63,13 +63,19 @@ bool ArchiveIndex::Open() {
     if (m_open)
         return true;
     const bool postgres = m_target.kind == DatabaseTarget::Kind::Postgres;
+    const QString driver = postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+    // Asked before adding the connection: Qt warns "driver not loaded" on every attempt,
+    // and the watch retries; the package name is what the administrator needs.
+    if (!m_db.isValid() && !QSqlDatabase::isDriverAvailable(driver))
+        return Fail(QStringLiteral("cannot use the database ") + m_target.Masked(),
+                    QStringLiteral("the Qt SQL driver %1 is not installed (Debian package %2)")
+                        .arg(driver, postgres ? QStringLiteral("libqt6sql6-psql")
+                                              : QStringLiteral("libqt6sql6-sqlite")));
     if (!m_db.isValid())
-        m_db = QSqlDatabase::addDatabase(
-            postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_connection);
+        m_db = QSqlDatabase::addDatabase(driver, m_connection);
     if (!m_db.isValid())
         return Fail(QStringLiteral("cannot use the database ") + m_target.Masked(),
-                    QStringLiteral("the Qt SQL driver %1 is not installed")
-                        .arg(postgres ? "QPSQL" : "QSQLITE"));
+                    QStringLiteral("the Qt SQL driver %1 cannot be loaded").arg(driver));
     if (postgres) {
         m_db.setHostName(m_target.host);
         m_db.setPort(m_target.port);

@@ -10,6 +10,7 @@
 #include "loggerlink.h"
 #include "outputpath.h"
 #include "savecommand.h"
+#include "spreadsheetcsv.h"
 #include "workbookexport.h"
 #include "writefailure.h"
 
@@ -68,6 +69,9 @@ int RunDownload(const QStringList& args) {
     parser.addOption({QStringLiteral("bom"),
                       QStringLiteral("With --csv: start BASE.csv with the UTF-8 byte-order "
                                      "mark.")});
+    parser.addOption({QStringLiteral("spreadsheet"),
+                      QStringLiteral("With --csv: BASE.csv for spreadsheet programs, local times "
+                                     "as YYYY-MM-DD HH:MM:SS and the UTF-8 byte-order mark.")});
     parser.addOption({QStringLiteral("xlsx"),
                       QStringLiteral("Also write BASE.xlsx, a workbook with typed cells and a "
                                      "chart per segment.")});
@@ -93,6 +97,10 @@ int RunDownload(const QStringList& args) {
     }
     if (parser.isSet("bom") && !parser.isSet("csv")) {
         PrintError(QStringLiteral("--bom goes with --csv only"));
+        return kExitUsage;
+    }
+    if (parser.isSet("spreadsheet") && !parser.isSet("csv")) {
+        PrintError(QStringLiteral("--spreadsheet goes with --csv only"));
         return kExitUsage;
     }
     const bool quiet = IsQuiet(parser);
@@ -138,8 +146,14 @@ int RunDownload(const QStringList& args) {
     PrintOut(base + QString::fromUtf16(kDataFileSuffix));
     PrintOut(base + QString::fromUtf16(kTextExportSuffix));
     if (parser.isSet("csv")) {
+        const bool bom = parser.isSet("bom");
+        const bool spreadsheet = parser.isSet("spreadsheet");
         const FileResult csv =
-            SaveCsvExport(doc, target + QStringLiteral(".csv"), parser.isSet("bom"));
+            spreadsheet ? WriteFileAtomically(target + QStringLiteral(".csv"),
+                                              [&doc](QIODevice& device) {
+                                                  return WriteSpreadsheetCsv(doc, device);
+                                              })
+                        : SaveCsvExport(doc, target + QStringLiteral(".csv"), bom);
         if (!csv.ok) {
             PrintError(csv.message);
             return kExitFile;

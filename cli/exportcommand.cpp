@@ -5,6 +5,7 @@
 #include "exitcodes.h"
 #include "outputpath.h"
 #include "savecommand.h"
+#include "spreadsheetcsv.h"
 #include "textexport.h"
 #include "workbookexport.h"
 
@@ -65,6 +66,11 @@ int RunExport(const QStringList& args) {
     parser.addOption(
         {QStringLiteral("bom"), QStringLiteral("csv: start with the UTF-8 byte-order mark, so "
                                                "spreadsheet programs read the text as UTF-8.")});
+    parser.addOption(
+        {QStringLiteral("spreadsheet"),
+         QStringLiteral("csv: for spreadsheet programs: local times as YYYY-MM-DD HH:MM:SS "
+                        "without the UTC offset, which they read as dates, and the UTF-8 "
+                        "byte-order mark. The default form suits scripts.")});
     AddQuietOption(parser);
     AddIgnoredDemoOption(parser);
     if (auto code = ParseCommand(parser, args, QStringLiteral("Exports a data file as text.")))
@@ -82,6 +88,11 @@ int RunExport(const QStringList& args) {
     const bool bom = parser.isSet("bom");
     if (bom && format != u"csv") {
         PrintError(QStringLiteral("--bom goes with --format csv only"));
+        return kExitUsage;
+    }
+    const bool spreadsheet = parser.isSet("spreadsheet");
+    if (spreadsheet && format != u"csv") {
+        PrintError(QStringLiteral("--spreadsheet goes with --format csv only"));
         return kExitUsage;
     }
     const QString path = parser.positionalArguments().first();
@@ -121,16 +132,19 @@ int RunExport(const QStringList& args) {
     CDataloggerDoc doc;
     if (!LoadDataFileOrStandardInput(path, doc))
         return kExitFile;
+    const auto writeCsv = [&doc, bom, spreadsheet](QIODevice& device) {
+        return spreadsheet ? WriteSpreadsheetCsv(doc, device)
+                           : WriteCsvExport(doc, device, std::nullopt, bom);
+    };
     if (toStdout) {
         QFile stdoutFile;
         if (!stdoutFile.open(stdout, QIODevice::WriteOnly)) {
             PrintError(QStringLiteral("cannot write to standard output"));
             return kExitFile;
         }
-        const FileResult written = format == u"xlsx" ? WriteWorkbook(doc, stdoutFile)
-                                   : format == u"csv"
-                                       ? WriteCsvExport(doc, stdoutFile, std::nullopt, bom)
-                                       : WriteTextExport(doc, stdoutFile);
+        const FileResult written = format == u"xlsx"  ? WriteWorkbook(doc, stdoutFile)
+                                   : format == u"csv" ? writeCsv(stdoutFile)
+                                                      : WriteTextExport(doc, stdoutFile);
         if (!written.ok || !stdoutFile.flush()) {
             PrintError(QStringLiteral("cannot write to standard output: ") + written.message);
             return kExitFile;
@@ -140,6 +154,7 @@ int RunExport(const QStringList& args) {
     // The output is named by its bytes: a name that is not valid text keeps them.
     const FilePath target(nativeOut, out);
     const FileResult written = format == u"xlsx"  ? SaveWorkbook(doc, target)
+                               : spreadsheet      ? WriteFileAtomically(target, writeCsv)
                                : format == u"csv" ? SaveCsvExport(doc, target, bom)
                                                   : SaveTextExport(doc, target);
     if (!written.ok) {

@@ -1,10 +1,12 @@
 // Fetchbench: the raw fetch tool for the 590QX family, one dialog.
 #include "aboutdlg.h"
 #include "fetchbenchdlg.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTextStream>
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -44,6 +46,10 @@ std::optional<int> AnswerBeforeWindows(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     if (const auto code = AnswerBeforeWindows(argc, argv))
         return *code;
+    if (const auto reason = qdl::NoDisplayReason(argc, argv)) {
+        std::fprintf(stderr, "Fetchbench: %s\n", reason->c_str());
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fetchbench"));
     QApplication::setWindowIcon(qdl::fetch::ProgramIcon());

@@ -46,9 +46,9 @@ for page in "$prefix"/share/man/man1/*.1.gz; do
         fail=1
     [ -z "$said" ] || { echo "$(basename "$page"): $said"; fail=1; }
 done
-# The archive's watch as a user unit, starting the program by its configured full path.
+# The archive's watch as a user unit, starting the program where it was installed.
 expect lib/systemd/user/quorvane-datalogger-watch.service
-grep -q '^ExecStart=/.*/bin/datalogger-cli watch --archive "%h/Datalogger Archive"$' \
+grep -qxF "ExecStart=$prefix/bin/datalogger-cli watch --archive \"%h/Datalogger Archive\"" \
     "$prefix/lib/systemd/user/quorvane-datalogger-watch.service" 2>/dev/null \
     || { echo "the watch unit does not start datalogger-cli watch"; fail=1; }
 

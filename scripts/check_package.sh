@@ -112,6 +112,21 @@ if [ $install -eq 1 ]; then
             _datalogger_cli datalogger-cli exp datalogger-cli
             echo "${COMPREPLY[*]}"')
         [ "$completed" = "export" ] || complain "completion of 'datalogger-cli exp' gave '$completed'"
+        # The watch unit starts the program where the package put it, and systemd finds
+        # nothing to say about it. Checked as a system unit: the user manager needs a
+        # user's runtime folder, which a container or a build machine lacks.
+        unit=/usr/lib/systemd/user/quorvane-datalogger-watch.service
+        grep -qxF 'ExecStart=/usr/bin/datalogger-cli watch --archive "%h/Datalogger Archive"' "$unit" ||
+            complain "the watch unit does not start /usr/bin/datalogger-cli: $(grep ExecStart "$unit")"
+        if ! command -v systemd-analyze >/dev/null 2>&1; then
+            echo "package: watch unit not verified: systemd-analyze is not installed"
+        elif said=$(systemd-analyze verify "$unit" 2>&1) && [ -z "$said" ]; then
+            :
+        elif grep -q 'Failed to initialize manager' <<<"$said"; then
+            echo "package: watch unit not verified: systemd-analyze cannot run here ($said)"
+        else
+            complain "systemd-analyze verify $unit: $said"
+        fi
     fi
     DEBIAN_FRONTEND=noninteractive "${apt[@]}" purge quorvane-datalogger quorvane-loggersim \
         quorvane-datalogger-cli >/dev/null || complain "purge failed"

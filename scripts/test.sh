@@ -40,6 +40,9 @@ mapfile -t hardening < <(scripts/buildflags.sh)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
     "${hardening[@]}" "${common[@]}"
 cmake --build build -j "$jobs"
+# Every package the build used is one scripts/deps.sh installs: a fresh machine has no
+# other.
+python3 scripts/check_deps.py build
 ctest --test-dir build --output-on-failure -j "$test_jobs" -LE heavy
 
 phase "Debian packages"

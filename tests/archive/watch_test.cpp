@@ -349,6 +349,47 @@ TEST_P(WatchFailureTest, StopsAtOnceDuringADownloadAndRefusesAFolderItCannotWrit
     EXPECT_EQ(refused.exitCode, 7) << refused.err.toStdString();
 }
 
+// Without the database's Qt driver the program names the Debian package that brings it,
+// not Qt's "driver not loaded". A copy of the program with a qt.conf that points its
+// plugins into an empty folder stands for a machine without the driver package.
+TEST(ArchiveDriverTest, AMissingDriverNamesItsPackage) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("plugins")));
+    const QString program = dir.filePath(QStringLiteral("datalogger-cli"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QDL_CLI_PATH), program));
+    QFile conf(dir.filePath(QStringLiteral("qt.conf")));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("[Paths]\nPlugins=" + dir.filePath(QStringLiteral("plugins")).toUtf8() + "\n");
+    conf.close();
+    // An index file, so that listing opens it rather than saying there is none.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Archive")));
+    QFile index(dir.filePath(QStringLiteral("Archive/archive.sqlite")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.close();
+
+    const struct {
+        const char* database;
+        const char* package;
+    } cases[] = {
+        {"postgresql://someone@127.0.0.1:1/archive", "(Debian package libqt6sql6-psql)"},
+        {"", "(Debian package libqt6sql6-sqlite)"},
+    };
+    for (const auto& c : cases) {
+        QStringList args{QStringLiteral("archive"), QStringLiteral("list"),
+                         QStringLiteral("--archive"), dir.filePath(QStringLiteral("Archive"))};
+        if (*c.database)
+            args << QStringLiteral("--database") << QString::fromLatin1(c.database);
+        QProcess p;
+        p.start(program, args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_NE(p.exitCode(), 0) << c.database;
+        EXPECT_TRUE(err.contains(QLatin1StringView(c.package))) << err.toStdString();
+        EXPECT_FALSE(err.contains(QStringLiteral("not loaded"))) << err.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, WatchFailureTest,
                          ::testing::Values(archive::DatabaseTarget::Kind::Sqlite), BackendName);
 

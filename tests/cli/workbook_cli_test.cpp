@@ -1,10 +1,11 @@
 // The workbook and the CSV's byte-order mark through datalogger-cli: export --format xlsx
-// (any case, beside the data file, to standard output), download --xlsx, --bom, and the
-// options refused where they do not apply.
+// (any case, beside the data file, to standard output), download --xlsx, --bom, the CSV's
+// spreadsheet form, and the options refused where they do not apply.
 #include "clicheck.h"
 #include "filecontents.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace qdl::testing {
@@ -33,6 +34,18 @@ TEST_F(WorkbookCli, DownloadAndExportWriteWorkbooksAndMarkedCsv) {
         Run({"export", "--format", "csv", "-o", cli.Path("plain.csv"), base + ".AsmData"});
     ASSERT_EQ(csv.exitCode, 0) << DescribeRun(csv);
     EXPECT_TRUE(Contents(cli.Path("plain.csv")).startsWith("Segment,")); // no mark unasked
+    // The spreadsheet form: the mark and local times without their offset.
+    const CliRun sheet = Run({"export", "--format", "csv", "--spreadsheet", "-o",
+                              cli.Path("sheet.csv"), base + ".AsmData"});
+    ASSERT_EQ(sheet.exitCode, 0) << DescribeRun(sheet);
+    const QByteArray sheetText = Contents(cli.Path("sheet.csv"));
+    EXPECT_TRUE(sheetText.startsWith("\xEF\xBB\xBF"
+                                     "Segment,No.,Time,"));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("\r\n1,1,\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d,"))
+            .match(QString::fromUtf8(sheetText))
+            .hasMatch())
+        << sheetText.left(200).toStdString();
 }
 
 TEST_F(WorkbookCli, OptionsWhereTheyDoNotApplyAreRefused) {
@@ -44,6 +57,9 @@ TEST_F(WorkbookCli, OptionsWhereTheyDoNotApplyAreRefused) {
         {"--bom with the workbook", {"export", "--format", "xlsx", "--bom", "x.AsmData"}},
         {"an unknown format", {"export", "--format", "ods", "x.AsmData"}},
         {"--bom without --csv", {"--demo", "download", "--bom"}},
+        {"--spreadsheet with the workbook",
+         {"export", "--format", "xlsx", "--spreadsheet", "x.AsmData"}},
+        {"--spreadsheet without --csv", {"--demo", "download", "--spreadsheet"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
