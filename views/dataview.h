@@ -2,7 +2,10 @@
 // chosen tab, tells it when the dataset changed and hands it printing.
 #pragma once
 
+#include "graphstate.h"
+
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 class QPrinter;
@@ -10,7 +13,6 @@ class QPrinter;
 namespace qdl {
 
 class CDataloggerDoc;
-struct GraphState;
 
 // The tabs of a data window, in their order on the strip.
 enum class DataTab { Graph = 0, List = 1, Summary = 2 };
@@ -28,6 +30,9 @@ struct ViewDocument {
     std::function<bool()> isTarget{};
     // The framework's File Save of the document: the data file alone.
     std::function<void()> fileSave{};
+
+    // The segment the document's views show.
+    std::uint32_t Segment() const { return graph ? graph->m_segment : 0; }
 };
 
 class CDataView : public QWidget {

@@ -33,10 +33,8 @@ constexpr std::uint32_t kSmall = 100;
 
 // W4 with a first segment of 1000 samples and the measured one second.
 CDataloggerDoc Dataset(std::uint32_t samples) {
-    CDataloggerDoc doc = testing::MakeDoc(QStringLiteral("W4_00003"), 4,
-                                          {{1000, 10}, {samples, 1, {2015, 7, 2, 22, 22, 0}}});
-    doc.m_currentSegment = 1;
-    return doc;
+    return testing::MakeDoc(QStringLiteral("W4_00003"), 4,
+                            {{1000, 10}, {samples, 1, {2015, 7, 2, 22, 22, 0}}});
 }
 
 const CDataloggerDoc& Large() {
