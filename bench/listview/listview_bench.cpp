@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("summary.pdf")));
-        PrintSummary(printer, largeCopy, {1920, 1080});
+        PrintSummary(printer, largeCopy, 1, {1920, 1080});
         pdf = std::min(pdf, std::chrono::duration<double>(Clock::now() - t0).count());
     }
     std::printf("\nSummary of the %u-sample dataset to PDF: %.1f ms (goal under 200 ms)\n",
