@@ -53,6 +53,11 @@ public:
     // Tells every view of every window that the record changed: emits changed().
     void UpdateAllViews() { emit changed(); }
 
+    // The tab the document's windows last switched to; a new window of the program opens
+    // on the oldest document's.
+    DataTab ActiveTab() const { return m_activeTab; }
+    void SetActiveTab(DataTab tab) { m_activeTab = tab; }
+
     // Neither loaded from a file nor saved: closing asks whether to save it.
     bool NeedsSavePrompt() const { return !m_data.m_openedFromFile && !m_data.m_saved; }
 
@@ -62,6 +67,7 @@ signals:
 private:
     CDataloggerDoc m_data;
     GraphState m_graph;
+    DataTab m_activeTab = DataTab::Graph;
     QString m_path;
     QString m_name;
     int m_untitledNumber;

@@ -73,8 +73,7 @@ CTabFrame* CMainFrame::ActiveFrame() const {
 DataTab CMainFrame::FirstTab() const {
     // The tab last used in the oldest open document.
     const DataDocument* first = m_template.First();
-    const int tab = first ? first->Data().m_activeTab : 0;
-    return tab >= 0 && tab <= 2 ? static_cast<DataTab>(tab) : DataTab::Graph;
+    return first ? first->ActiveTab() : DataTab::Graph;
 }
 
 CTabFrame* CMainFrame::CreateFrame(DataDocument& doc, bool claimDownload) {
@@ -159,7 +158,7 @@ DataDocument* CMainFrame::OpenDocumentFile(const QString& path) {
     }
     // The list is filled again when the document's window becomes active.
     m_segmentList->clear();
-    doc->Graph().ResetForSegment(doc->Data());
+    doc->Graph().ResetForDataset(doc->Data());
     doc->SetPath(QFileInfo(path).absoluteFilePath());
     AddRecentFile(path);
     CreateFrame(*doc);
@@ -291,7 +290,7 @@ void CMainFrame::RefillSegmentList(DataDocument* doc) {
         return;
     m_segmentList->addItems(SegmentListTexts(doc->Data()));
     if (m_segmentList->count() > 0)
-        m_segmentList->setCurrentIndex(doc->Data().m_currentSegment);
+        m_segmentList->setCurrentIndex(static_cast<int>(doc->Graph().m_segment));
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

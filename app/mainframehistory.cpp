@@ -57,7 +57,7 @@ DataDocument* CMainFrame::OpenArchiveHistory(const QString& folder, const QStrin
     doc->SetName(instrument + QStringLiteral(" history"));
     // The list is filled again when the document's window becomes active.
     m_segmentList->clear();
-    doc->Graph().ResetForSegment(doc->Data());
+    doc->Graph().ResetForDataset(doc->Data());
     CreateFrame(*doc);
     if (!history.skipped.isEmpty())
         // One pass over the pattern: names from the index and the disk are not patterns.

@@ -229,7 +229,7 @@ void CMainFrame::ClaimPendingDownload(DataDocument* doc) {
 }
 
 void CMainFrame::ShowFilled(DataDocument& doc, const QStringList& segmentTexts) {
-    doc.Graph().ResetForSegment(doc.Data());
+    doc.Graph().ResetForDataset(doc.Data());
     m_segmentList->clear();
     m_segmentList->addItems(segmentTexts);
     if (m_segmentList->count() > 0)

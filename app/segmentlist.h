@@ -13,8 +13,8 @@ struct GraphState;
 // date format.
 QStringList SegmentListTexts(const CDataloggerDoc& doc);
 
-// Shows segment s: the current segment, the graph's span over its samples, axis ranges
+// Shows segment s: the views' segment, the graph's span over its samples, axis ranges
 // and zoom reset. False (nothing changed) for an index the document does not have.
-bool SelectSegment(CDataloggerDoc& doc, GraphState& graph, int s);
+bool SelectSegment(const CDataloggerDoc& doc, GraphState& graph, int s);
 
 } // namespace qdl

@@ -119,7 +119,7 @@ void CTabFrame::OnTabChanged(int index) {
         g_switchPosition = 1;
         m_switchTimer.start(kTabSwitchPeriodMs, this);
     }
-    m_doc->Data().m_activeTab = static_cast<std::uint8_t>(index);
+    m_doc->SetActiveTab(k);
 }
 
 void CTabFrame::timerEvent(QTimerEvent* event) {

@@ -3,6 +3,7 @@
 #include "samplerows.h"
 
 #include <QCryptographicHash>
+#include <type_traits>
 #include <vector>
 
 namespace qdl::archive {
@@ -12,6 +13,18 @@ namespace {
 template <typename T> void AddBytes(QCryptographicHash& hash, const std::vector<T>& v) {
     hash.addData(QByteArrayView(reinterpret_cast<const char*>(v.data()),
                                 static_cast<qsizetype>(v.size() * sizeof(T))));
+}
+
+// One field of every segment, in segment order, as the hash has always taken it: the
+// field's bytes of all segments together.
+template <typename Field>
+void AddSegmentField(QCryptographicHash& hash, const std::vector<Segment>& segments, Field field) {
+    using T = std::remove_cvref_t<decltype(field(segments.front()))>;
+    std::vector<T> values;
+    values.reserve(segments.size());
+    for (const Segment& segment : segments)
+        values.push_back(field(segment));
+    AddBytes(hash, values);
 }
 
 // Days from 1970-01-01 to a civil date (proleptic Gregorian).
@@ -31,14 +44,15 @@ QString ContentHash(const CDataloggerDoc& doc) {
     const auto header = doc.m_header.bytes();
     hash.addData(QByteArrayView(reinterpret_cast<const char*>(header.data()),
                                 static_cast<qsizetype>(header.size())));
-    AddBytes(hash, doc.m_segSampleCount);
-    AddBytes(hash, doc.m_segInterval);
-    AddBytes(hash, doc.m_segYear);
-    AddBytes(hash, doc.m_segMonth);
-    AddBytes(hash, doc.m_segDay);
-    AddBytes(hash, doc.m_segHour);
-    AddBytes(hash, doc.m_segMinute);
-    AddBytes(hash, doc.m_segSecond);
+    const std::vector<Segment>& segments = doc.m_segments;
+    AddSegmentField(hash, segments, [](const Segment& s) { return s.sampleCount; });
+    AddSegmentField(hash, segments, [](const Segment& s) { return s.interval; });
+    AddSegmentField(hash, segments, [](const Segment& s) { return s.start.year; });
+    AddSegmentField(hash, segments, [](const Segment& s) { return s.start.month; });
+    AddSegmentField(hash, segments, [](const Segment& s) { return s.start.day; });
+    AddSegmentField(hash, segments, [](const Segment& s) { return s.start.hour; });
+    AddSegmentField(hash, segments, [](const Segment& s) { return s.start.minute; });
+    AddSegmentField(hash, segments, [](const Segment& s) { return s.start.second; });
     AddBytes(hash, doc.m_values);
     return QString::fromLatin1(hash.result().toHex());
 }

@@ -26,8 +26,7 @@ std::int64_t CeilDivide(std::int64_t a, std::int64_t b) {
 // The instant of a segment's first sample: its local start as the system resolves it,
 // the same instant every sample time of the segment counts from.
 std::int64_t SegmentStartUtc(const CDataloggerDoc& doc, std::uint32_t s) {
-    const DateTime start{doc.m_segYear[s], doc.m_segMonth[s],  doc.m_segDay[s],
-                         doc.m_segHour[s], doc.m_segMinute[s], doc.m_segSecond[s]};
+    const DateTime start = doc.m_segments[s].start.ToDateTime();
     if (const auto t = ToTimeT(start))
         return static_cast<std::int64_t>(*t);
     // A start the C library cannot place: its fields read as UTC still order it.
@@ -98,7 +97,7 @@ HistoryMerger::Added HistoryMerger::Add(const CDataloggerDoc& download) {
         return Added::LayoutDiffers;
     const auto stride = static_cast<std::size_t>(std::max(download.ChannelCount(), 0));
     const std::uint64_t rows = stride ? download.m_values.size() / stride : 0;
-    const auto segments = static_cast<std::uint32_t>(download.m_segSampleCount.size());
+    const auto segments = static_cast<std::uint32_t>(download.m_segments.size());
     std::vector<Piece> pieces;
     std::vector<std::pair<std::int64_t, std::int64_t>> spans;
     std::uint64_t total = 0;
@@ -106,13 +105,13 @@ HistoryMerger::Added HistoryMerger::Add(const CDataloggerDoc& download) {
     for (std::uint32_t s = 0; s < segments; ++s) {
         const std::uint64_t first = download.SegmentFirst(s);
         // A record whose samples do not fill its segments keeps what it has.
-        const auto count = static_cast<std::uint32_t>(
-            std::min<std::uint64_t>(download.m_segSampleCount[s], first < rows ? rows - first : 0));
+        const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+            download.m_segments[s].sampleCount, first < rows ? rows - first : 0));
         if (count == 0)
             continue;
         total += count;
         const std::int64_t utc = SegmentStartUtc(download, s);
-        const std::uint32_t interval = download.m_segInterval[s];
+        const std::uint32_t interval = download.m_segments[s].interval;
         SampleClock clock(download, s);
         for (const auto& [from, end] : KeptRuns(utc, interval, count, m_covered)) {
             Piece piece;
@@ -179,19 +178,13 @@ CDataloggerDoc HistoryMerger::Take() {
     for (std::size_t s = 0; s < m_pieces.size(); ++s) {
         const Piece& piece = m_pieces[s];
         out = std::copy(piece.values.begin(), piece.values.end(), out);
-        doc.m_segSampleCount[s] = piece.count;
-        doc.m_segInterval[s] = piece.interval;
-        doc.m_segYear[s] = static_cast<std::uint16_t>(piece.start.year);
-        doc.m_segMonth[s] = static_cast<std::uint8_t>(piece.start.month);
-        doc.m_segDay[s] = static_cast<std::uint8_t>(piece.start.day);
-        doc.m_segHour[s] = static_cast<std::uint8_t>(piece.start.hour);
-        doc.m_segMinute[s] = static_cast<std::uint8_t>(piece.start.minute);
-        doc.m_segSecond[s] = static_cast<std::uint8_t>(piece.start.second);
+        Segment& segment = doc.m_segments[s];
+        segment.sampleCount = piece.count;
+        segment.interval = piece.interval;
+        segment.start = SegmentStart::From(piece.start);
     }
     doc.HeaderFromFirstSegment();
     ComputeAllStatistics(doc);
-    doc.m_currentSegment = 0;
-    doc.ComputeAxisRanges();
     doc.m_openedFromFile = false;
     doc.m_saved = false;
     *this = HistoryMerger();

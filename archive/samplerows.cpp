@@ -13,8 +13,8 @@ SampleRows::SampleRows(const CDataloggerDoc& doc)
 }
 
 bool SampleRows::Next(SampleRow& r) {
-    const auto segments = static_cast<std::uint32_t>(m_doc.m_segSampleCount.size());
-    while (m_segment < segments && m_n >= m_doc.m_segSampleCount[m_segment]) {
+    const auto segments = static_cast<std::uint32_t>(m_doc.m_segments.size());
+    while (m_segment < segments && m_n >= m_doc.m_segments[m_segment].sampleCount) {
         ++m_segment;
         m_n = 0;
         m_clock.reset();
@@ -52,7 +52,7 @@ bool SampleRows::Next(SampleRow& r) {
 }
 
 std::optional<std::pair<std::int64_t, std::int64_t>> UtcSpan(const CDataloggerDoc& doc) {
-    const auto& counts = doc.m_segSampleCount;
+    const std::vector<Segment>& segments = doc.m_segments;
     auto at = [&doc](std::size_t segment, std::uint32_t n) {
         SampleClock clock(doc, static_cast<std::uint32_t>(segment));
         long offset = 0;
@@ -60,14 +60,14 @@ std::optional<std::pair<std::int64_t, std::int64_t>> UtcSpan(const CDataloggerDo
         return UtcSeconds(local, offset);
     };
     std::size_t first = 0;
-    while (first < counts.size() && counts[first] == 0)
+    while (first < segments.size() && segments[first].sampleCount == 0)
         ++first;
-    if (first == counts.size())
+    if (first == segments.size())
         return std::nullopt;
-    std::size_t last = counts.size() - 1;
-    while (counts[last] == 0)
+    std::size_t last = segments.size() - 1;
+    while (segments[last].sampleCount == 0)
         --last;
-    return std::pair(at(first, 0), at(last, counts[last] - 1));
+    return std::pair(at(first, 0), at(last, segments[last].sampleCount - 1));
 }
 
 } // namespace qdl::archive

@@ -55,8 +55,7 @@ StatisticsRule RuleOf(const CDataloggerDoc& doc) {
 
 void ComputeSegmentStatistics(CDataloggerDoc& doc, std::uint32_t segment) {
     const int channels = std::min(doc.ChannelCount(), kRecordChannels);
-    if (segment >= doc.m_segSampleCount.size() ||
-        CDataloggerDoc::StatIndex(segment, kRecordChannels - 1) >= doc.m_segMax.size())
+    if (segment >= doc.m_segments.size())
         return;
     const StatisticsRule rule = RuleOf(doc);
     const auto stride = static_cast<std::uint64_t>(std::max(channels, 1));
@@ -91,32 +90,24 @@ void ComputeSegmentStatistics(CDataloggerDoc& doc, std::uint32_t segment) {
                 ++counted;
             }
         }
-        const std::size_t at = CDataloggerDoc::StatIndex(segment, c);
-        doc.m_segMax[at] = max;
-        doc.m_segMin[at] = min;
-        doc.m_segAvg[at] = counted ? sum / static_cast<float>(counted) : rule.noAverage;
-        doc.m_segMaxIndex[at] = maxIndex;
-        doc.m_segMinIndex[at] = minIndex;
+        ChannelStatistics& stats = doc.m_segments[segment].channels[c];
+        stats.extremes = CountedExtremes(max, maxIndex, min, minIndex);
+        stats.average =
+            counted ? std::optional<float>(sum / static_cast<float>(counted)) : std::nullopt;
     }
 }
 
 void ComputeAllStatistics(CDataloggerDoc& doc) {
-    const auto segments = static_cast<std::uint32_t>(doc.m_segSampleCount.size());
+    const auto segments = static_cast<std::uint32_t>(doc.m_segments.size());
     for (std::uint32_t s = 0; s < segments; ++s)
         ComputeSegmentStatistics(doc, s);
-    doc.m_maxValue = doc.m_minValue = doc.m_avgValue = {};
-    doc.m_maxIndex = doc.m_minIndex = {};
+    doc.m_statistics = {};
     const ModelInfo* model = FindModel(ModelCodeOf(doc.m_instrumentName));
     const bool segmentedModel = model && model->encoding == SampleEncoding::Segmented;
-    if (segments != 1 || segmentedModel || doc.m_segMax.size() < kRecordChannels)
+    if (segments != 1 || segmentedModel)
         return;
-    for (int c = 0; c < std::min(doc.ChannelCount(), kRecordChannels); ++c) {
-        doc.m_maxValue[c] = doc.m_segMax[c];
-        doc.m_minValue[c] = doc.m_segMin[c];
-        doc.m_avgValue[c] = doc.m_segAvg[c];
-        doc.m_maxIndex[c] = doc.m_segMaxIndex[c];
-        doc.m_minIndex[c] = doc.m_segMinIndex[c];
-    }
+    for (int c = 0; c < std::min(doc.ChannelCount(), kRecordChannels); ++c)
+        doc.m_statistics[c] = doc.m_segments[0].channels[c];
 }
 
 } // namespace qdl

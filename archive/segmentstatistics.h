@@ -10,7 +10,7 @@
 namespace qdl {
 
 // Sets the maximum, minimum, average and the global indices of the extremes of every
-// channel of segment in doc (m_segMax and its siblings). A segment past the arrays is left.
+// channel of segment in doc (its channel statistics). A segment past the last is left.
 void ComputeSegmentStatistics(CDataloggerDoc& doc, std::uint32_t segment);
 
 // Every segment's statistics, and the dataset-wide figures: those of segment 0 when the

@@ -120,11 +120,11 @@ int RunPlot(const QStringList& args) {
     if (!LoadDataFileArgument(path, doc))
         return kExitFile;
     bool segmentOk = true;
+    GraphState state;
     if (const auto chosen = SegmentOption(parser, doc, path, segmentOk))
-        doc.m_currentSegment = static_cast<int>(*chosen);
+        state.m_segment = *chosen;
     if (!segmentOk)
         return kExitUsage;
-    GraphState state;
     state.ResetForSegment(doc);
     // Drawn into a temporary file that replaces the target only once it is complete and
     // on disk, so a full disk leaves no empty picture and an older one stays as it was.

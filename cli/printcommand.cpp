@@ -73,10 +73,10 @@ int RunPrint(const QStringList& args) {
     CDataloggerDoc doc;
     if (!LoadDataFileArgument(path, doc))
         return kExitFile;
-    doc.m_currentSegment = 0;
+    std::uint32_t segment = 0;
     bool segmentOk = true;
     if (const auto chosen = SegmentOption(parser, doc, path, segmentOk))
-        doc.m_currentSegment = static_cast<int>(*chosen);
+        segment = *chosen;
     if (!segmentOk)
         return kExitUsage;
 
@@ -94,9 +94,9 @@ int RunPrint(const QStringList& args) {
         printer.setCreator(QStringLiteral("Quorvane Datalogger"));
         const QSize screen = ScreenSize();
         if (tab == u"summary") {
-            printed = PrintSummary(printer, doc, screen);
+            printed = PrintSummary(printer, doc, segment, screen);
         } else {
-            const ListCells cells(doc, static_cast<std::uint32_t>(doc.m_currentSegment));
+            const ListCells cells(doc, segment);
             printed = PrintList(printer, cells, ListHeaders(doc), CurrentLocalTime());
         }
     }

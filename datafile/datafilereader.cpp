@@ -2,6 +2,7 @@
 #include "bytestream.h"
 #include "datafile.h"
 #include "inputfile.h"
+#include "storedstatistics.h"
 
 #include <QFile>
 #include <algorithm>
@@ -75,28 +76,36 @@ FileResult CheckCounts(const CDataloggerDoc& doc, std::uint64_t remaining) {
     return FileResult::Success();
 }
 
+// The statistics as the file holds them, until the instrument's name at its end tells
+// which figures stand for "no reading".
+struct FileFigures {
+    std::vector<StoredFigures> segments; // segment s, channel c at s * channels + c
+    std::array<StoredFigures, kRecordChannels> dataset{};
+};
+
 // in holds at least SegmentBytes(doc) (checked by the caller).
-FileResult ReadSegments(ByteReader& in, CDataloggerDoc& d) {
+FileResult ReadSegments(ByteReader& in, CDataloggerDoc& d, FileFigures& figures) {
     const int channels = d.ChannelCount();
+    figures.segments.assign(d.m_segments.size() * static_cast<std::size_t>(channels), {});
+    StoredFigures* f = figures.segments.data();
     std::uint64_t sum = 0;
-    for (std::size_t s = 0; s < d.SegmentCount(); ++s) {
-        in.U32(d.m_segInterval[s]);
-        in.U32(d.m_segSampleCount[s]);
-        in.U16(d.m_segYear[s]);
-        in.U8(d.m_segMonth[s]);
-        in.U8(d.m_segDay[s]);
-        in.U8(d.m_segHour[s]);
-        in.U8(d.m_segMinute[s]);
-        in.U8(d.m_segSecond[s]);
-        for (int c = 0; c < channels; ++c) {
-            const std::size_t at = CDataloggerDoc::StatIndex(s, c);
-            in.F32(d.m_segAvg[at]);
-            in.F32(d.m_segMax[at]);
-            in.U32(d.m_segMaxIndex[at]);
-            in.F32(d.m_segMin[at]);
-            in.U32(d.m_segMinIndex[at]);
+    for (Segment& segment : d.m_segments) {
+        in.U32(segment.interval);
+        in.U32(segment.sampleCount);
+        in.U16(segment.start.year);
+        in.U8(segment.start.month);
+        in.U8(segment.start.day);
+        in.U8(segment.start.hour);
+        in.U8(segment.start.minute);
+        in.U8(segment.start.second);
+        for (int c = 0; c < channels; ++c, ++f) {
+            in.F32(f->average);
+            in.F32(f->max);
+            in.U32(f->maxIndex);
+            in.F32(f->min);
+            in.U32(f->minIndex);
         }
-        sum += d.m_segSampleCount[s];
+        sum += segment.sampleCount;
     }
     if (sum != d.SampleCount())
         return Damaged(QStringLiteral("its segments hold %1 samples, its header declares %2")
@@ -122,7 +131,7 @@ bool String(ByteReader& in, QString& text) {
 
 // The channel records and the trailing items. truncated tells a failure for want of bytes
 // from a damaged field.
-FileResult ReadRest(ByteReader& in, CDataloggerDoc& d, bool& truncated) {
+FileResult ReadRest(ByteReader& in, CDataloggerDoc& d, FileFigures& figures, bool& truncated) {
     truncated = false;
     for (int c = 0; c < d.ChannelCount(); ++c) {
         auto& units = d.m_unitName[c];
@@ -133,8 +142,9 @@ FileResult ReadRest(ByteReader& in, CDataloggerDoc& d, bool& truncated) {
         ok = ok && in.U8(d.m_unitIndex[c]) && String(in, d.m_channelName[c]) &&
              in.U8(d.m_showDataLine[c]) && in.U8(d.m_showHighAlarmLine[c]) &&
              in.U8(d.m_showLowAlarmLine[c]) && in.U8(d.m_markPoints[c]) &&
-             in.U32(d.m_channelColour[c]) && in.F32(d.m_maxValue[c]) && in.U32(d.m_maxIndex[c]) &&
-             in.F32(d.m_minValue[c]) && in.U32(d.m_minIndex[c]) && in.F32(d.m_avgValue[c]) &&
+             in.U32(d.m_channelColour[c]) && in.F32(figures.dataset[c].max) &&
+             in.U32(figures.dataset[c].maxIndex) && in.F32(figures.dataset[c].min) &&
+             in.U32(figures.dataset[c].minIndex) && in.F32(figures.dataset[c].average) &&
              in.U8(d.m_axisOf[c]);
         if (!ok) {
             truncated = true;
@@ -148,19 +158,28 @@ FileResult ReadRest(ByteReader& in, CDataloggerDoc& d, bool& truncated) {
             return Damaged(
                 QStringLiteral("channel %1 is on axis %2 of 2").arg(c).arg(d.m_axisOf[c]));
     }
+    // The axis count follows from the channels' axes.
+    std::uint8_t axisCount = 0;
     const bool ok = in.U8(d.m_showHorizontalAxis) && in.U8(d.m_showVerticalAxis) &&
-                    in.U8(d.m_axisCount) && in.U32(d.m_backgroundColour) &&
-                    in.U32(d.m_gridColour) && String(in, d.m_instrumentName) &&
-                    in.F32(d.m_resolution);
+                    in.U8(axisCount) && in.U32(d.m_backgroundColour) && in.U32(d.m_gridColour) &&
+                    String(in, d.m_instrumentName) && in.F32(d.m_resolution);
     // Bytes after the last item are ignored, as loaders always have.
     truncated = !ok;
     return ok ? FileResult::Success() : EndsEarly("the graph settings");
 }
 
-// The state of a freshly opened file, then the record replaces the target's.
-FileResult Adopt(CDataloggerDoc& fresh, CDataloggerDoc& doc) {
-    fresh.m_currentSegment = 0;
-    fresh.ComputeAxisRanges();
+// The statistics from the file's figures and the state of a freshly opened file, then the
+// record replaces the target's.
+FileResult Adopt(CDataloggerDoc& fresh, const FileFigures& figures, CDataloggerDoc& doc) {
+    const auto channels = static_cast<std::size_t>(fresh.ChannelCount());
+    const NoReadingFigures none = SegmentNoReadingFigures(fresh);
+    const StoredFigures* f = figures.segments.data();
+    for (Segment& segment : fresh.m_segments)
+        for (std::size_t c = 0; c < channels; ++c, ++f)
+            segment.channels[c] = FromStored(*f, none, segment.sampleCount);
+    const NoReadingFigures datasetNone = DatasetNoReadingFigures(fresh);
+    for (std::size_t c = 0; c < channels; ++c)
+        fresh.m_statistics[c] = FromStored(figures.dataset[c], datasetNone, fresh.SampleCount());
     fresh.m_openedFromFile = true;
     doc = std::move(fresh);
     return FileResult::Success();
@@ -182,15 +201,16 @@ FileResult ReadDataFile(std::span<const std::uint8_t> bytes, CDataloggerDoc& doc
     if (!r.ok)
         return r;
     fresh.AllocateArrays();
-    if (r = ReadSegments(in, fresh); !r.ok)
+    FileFigures figures;
+    if (r = ReadSegments(in, fresh, figures); !r.ok)
         return r;
     std::span<const std::uint8_t> raw;
     in.Bytes(static_cast<std::size_t>(SampleBytes(fresh)), raw); // size checked above
     StoreSamples(raw, fresh.m_values);
     bool truncated = false;
-    if (r = ReadRest(in, fresh, truncated); !r.ok)
+    if (r = ReadRest(in, fresh, figures, truncated); !r.ok)
         return r;
-    return Adopt(fresh, doc);
+    return Adopt(fresh, figures, doc);
 }
 
 namespace {
@@ -287,7 +307,8 @@ FileResult ReadFromInput(InputFile& file, CDataloggerDoc& doc) {
         return EndsEarly("the samples");
     fresh.AllocateArrays();
     ByteReader segmentReader(AsBytes(segments));
-    if (r = ReadSegments(segmentReader, fresh); !r.ok)
+    FileFigures figures;
+    if (r = ReadSegments(segmentReader, fresh, figures); !r.ok)
         return r;
     if (direct) {
         auto* into = reinterpret_cast<char*>(fresh.m_values.data());
@@ -304,14 +325,14 @@ FileResult ReadFromInput(InputFile& file, CDataloggerDoc& doc) {
         in.Append(rest, want - rest.size());
         ByteReader restReader(AsBytes(rest));
         bool truncated = false;
-        r = ReadRest(restReader, fresh, truncated);
+        r = ReadRest(restReader, fresh, figures, truncated);
         // Records that claim to run on beyond any real file's are damaged, not awaited.
         if (!truncated || in.AtEnd() || want >= kMaxTailBytes)
             break;
     }
     if (!r.ok)
         return r;
-    return Adopt(fresh, doc);
+    return Adopt(fresh, figures, doc);
 }
 
 } // namespace

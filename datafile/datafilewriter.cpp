@@ -1,6 +1,7 @@
 #include "archivestring.h"
 #include "bytestream.h"
 #include "datafile.h"
+#include "storedstatistics.h"
 
 #include <QIODevice>
 #include <algorithm>
@@ -23,21 +24,11 @@ FileResult CheckRecord(const CDataloggerDoc& doc) {
         return bad("it has samples but no channels");
     if (doc.m_values.size() != n * static_cast<std::uint64_t>(c))
         return bad("its sample array does not match its sample count");
-    const std::size_t perSegment[] = {doc.m_segSampleCount.size(), doc.m_segInterval.size(),
-                                      doc.m_segYear.size(),        doc.m_segMonth.size(),
-                                      doc.m_segDay.size(),         doc.m_segHour.size(),
-                                      doc.m_segMinute.size(),      doc.m_segSecond.size()};
-    for (std::size_t size : perSegment)
-        if (size != s)
-            return bad("its segment arrays do not match its segment count");
-    const std::size_t stats[] = {doc.m_segMax.size(), doc.m_segMin.size(), doc.m_segAvg.size(),
-                                 doc.m_segMaxIndex.size(), doc.m_segMinIndex.size()};
-    for (std::size_t size : stats)
-        if (size != s * kRecordChannels)
-            return bad("its segment statistics do not match its segment count");
+    if (doc.m_segments.size() != s)
+        return bad("its segment arrays do not match its segment count");
     std::uint64_t sum = 0;
-    for (std::uint32_t count : doc.m_segSampleCount)
-        sum += count;
+    for (const Segment& segment : doc.m_segments)
+        sum += segment.sampleCount;
     if (sum != n)
         return bad("its segment sample counts do not add up to its sample count");
     for (int ch = 0; ch < c; ++ch)
@@ -48,31 +39,35 @@ FileResult CheckRecord(const CDataloggerDoc& doc) {
 
 namespace {
 
+void WriteFigures(ByteWriter& w, const StoredFigures& f) {
+    w.F32(f.average);
+    w.F32(f.max);
+    w.U32(f.maxIndex);
+    w.F32(f.min);
+    w.U32(f.minIndex);
+}
+
 void WriteHead(const CDataloggerDoc& doc, ByteWriter& w) {
     WriteArchiveString(w, kDataFileHeaderText);
     w.Bytes(doc.m_header.bytes());
     const int channels = doc.ChannelCount();
-    for (std::size_t s = 0; s < doc.SegmentCount(); ++s) {
-        w.U32(doc.m_segInterval[s]);
-        w.U32(doc.m_segSampleCount[s]);
-        w.U16(doc.m_segYear[s]);
-        w.U8(doc.m_segMonth[s]);
-        w.U8(doc.m_segDay[s]);
-        w.U8(doc.m_segHour[s]);
-        w.U8(doc.m_segMinute[s]);
-        w.U8(doc.m_segSecond[s]);
-        for (int c = 0; c < channels; ++c) {
-            const std::size_t at = CDataloggerDoc::StatIndex(s, c);
-            w.F32(doc.m_segAvg[at]);
-            w.F32(doc.m_segMax[at]);
-            w.U32(doc.m_segMaxIndex[at]);
-            w.F32(doc.m_segMin[at]);
-            w.U32(doc.m_segMinIndex[at]);
-        }
+    const NoReadingFigures none = SegmentNoReadingFigures(doc);
+    for (const Segment& segment : doc.m_segments) {
+        w.U32(segment.interval);
+        w.U32(segment.sampleCount);
+        w.U16(segment.start.year);
+        w.U8(segment.start.month);
+        w.U8(segment.start.day);
+        w.U8(segment.start.hour);
+        w.U8(segment.start.minute);
+        w.U8(segment.start.second);
+        for (int c = 0; c < channels; ++c)
+            WriteFigures(w, ToStored(segment.channels[c], none));
     }
 }
 
 void WriteTail(const CDataloggerDoc& doc, ByteWriter& w) {
+    const NoReadingFigures none = DatasetNoReadingFigures(doc);
     for (int c = 0; c < doc.ChannelCount(); ++c) {
         WriteArchiveString(w, doc.m_unitName[c][0]);
         w.U32(doc.m_alarmEnabled[c][kAlarmLow]);
@@ -87,16 +82,17 @@ void WriteTail(const CDataloggerDoc& doc, ByteWriter& w) {
         w.U8(doc.m_showLowAlarmLine[c]);
         w.U8(doc.m_markPoints[c]);
         w.U32(doc.m_channelColour[c]);
-        w.F32(doc.m_maxValue[c]);
-        w.U32(doc.m_maxIndex[c]);
-        w.F32(doc.m_minValue[c]);
-        w.U32(doc.m_minIndex[c]);
-        w.F32(doc.m_avgValue[c]);
+        const StoredFigures f = ToStored(doc.m_statistics[c], none);
+        w.F32(f.max);
+        w.U32(f.maxIndex);
+        w.F32(f.min);
+        w.U32(f.minIndex);
+        w.F32(f.average);
         w.U8(doc.m_axisOf[c]);
     }
     w.U8(doc.m_showHorizontalAxis);
     w.U8(doc.m_showVerticalAxis);
-    w.U8(doc.m_axisCount);
+    w.U8(doc.AxisCount());
     w.U32(doc.m_backgroundColour);
     w.U32(doc.m_gridColour);
     WriteArchiveString(w, doc.m_instrumentName);

@@ -5,6 +5,7 @@
 
 #include "loggerheader.h"
 #include "modelcatalogue.h"
+#include "segment.h"
 
 #include <QString>
 #include <QStringView>
@@ -15,7 +16,6 @@
 
 namespace qdl {
 
-inline constexpr int kRecordChannels = 5;
 inline constexpr int kRecordUnits = 5;
 
 using Colour = std::uint32_t; // 0x00BBGGRR, as the data file stores it
@@ -47,30 +47,17 @@ public:
     std::array<std::uint8_t, kRecordChannels> m_axisOf{};
     std::array<std::array<std::uint32_t, 2>, kRecordChannels>
         m_alarmEnabled{}; // [c][kAlarmLow], [c][kAlarmHigh]; 1: on
-    std::array<double, 2> m_autoAxisMax{};
-    std::array<double, 2> m_autoAxisMin{};
-    std::uint8_t m_axisCount = 1;
     std::array<Colour, kRecordChannels> m_channelColour{};
     Colour m_backgroundColour = 0;
     Colour m_gridColour = 0;
 
-    // --- per segment ---
-    std::vector<std::uint32_t> m_segSampleCount;
-    std::vector<std::uint32_t> m_segInterval;
-    std::vector<std::uint16_t> m_segYear;
-    std::vector<std::uint8_t> m_segMonth, m_segDay, m_segHour, m_segMinute, m_segSecond;
-
-    // --- statistics: dataset-wide per channel, and per segment at s * 5 + c ---
-    std::array<float, kRecordChannels> m_maxValue{}, m_minValue{}, m_avgValue{};
-    std::array<std::uint32_t, kRecordChannels> m_maxIndex{}, m_minIndex{};
-    std::vector<float> m_segMax, m_segMin, m_segAvg;
-    std::vector<std::uint32_t> m_segMaxIndex, m_segMinIndex;
+    std::vector<Segment> m_segments;
+    // Dataset-wide statistics per channel (see KeepsDatasetStatistics).
+    std::array<ChannelStatistics, kRecordChannels> m_statistics{};
 
     QString m_instrumentName;
-    int m_currentSegment = 0;
     bool m_openedFromFile = false;
     bool m_saved = false;
-    std::uint8_t m_activeTab = 0;
 
     // --- sizes ---
     std::uint32_t SampleCount() const { return m_header.sampleCount(); }
@@ -85,12 +72,13 @@ public:
         return m_values[sample * static_cast<std::size_t>(ChannelCount()) +
                         static_cast<std::size_t>(channel)];
     }
-    static std::size_t StatIndex(std::size_t segment, int channel) {
-        return segment * kRecordChannels + static_cast<std::size_t>(channel);
+    // The statistics of channel c in segment s.
+    const ChannelStatistics& Statistics(std::uint32_t s, int c) const {
+        return m_segments[s].channels[static_cast<std::size_t>(c)];
     }
 
-    // Sizes every array for the counts in m_header: the per-segment arrays are zeroed,
-    // the sample rows are only sized (the filler writes every one).
+    // Sizes the samples and segments for the counts in m_header: the segments are
+    // zeroed, the sample rows are only sized (the filler writes every one).
     void AllocateArrays();
     // Releases every array and sets the counts to zero.
     void ReleaseArrays();
@@ -98,15 +86,11 @@ public:
     // 0-based global index of the first sample of a segment, and one past its last.
     std::uint64_t SegmentFirst(std::uint32_t segment) const;
     std::uint64_t SegmentEnd(std::uint32_t segment) const {
-        return SegmentFirst(segment) + m_segSampleCount[segment];
+        return SegmentFirst(segment) + m_segments[segment].sampleCount;
     }
     // The segment holding a global sample index; SegmentCount() when beyond the last.
     std::uint32_t SegmentOf(std::uint64_t globalIndex) const;
 
-    // The current segment as an index; a negative number reads as segment 0.
-    std::uint32_t CurrentSegment() const {
-        return static_cast<std::uint32_t>(std::max(m_currentSegment, 0));
-    }
     // The unit name in use for a channel.
     const QString& UnitInUse(int channel) const {
         return m_unitName[channel][m_unitIndex[channel]];
@@ -121,9 +105,9 @@ public:
         return unit == u"\u00B0C" || unit == u"\u00B0F" || unit == u"K";
     }
     QString FormatValue(double value, QStringView unit) const;
-    // m_axisCount and the automatic axis ends m_autoAxisMin/m_autoAxisMax of the current
-    // segment; the graph takes its axis ends from them.
-    void ComputeAxisRanges();
+    // How many value axes the graph draws: two when a channel is on the right one. The
+    // data file stores it; it follows from the channels' axes.
+    std::uint8_t AxisCount() const;
 
     // Copies the first segment's interval and start into the header, as a download leaves
     // them; an interval past the header's 16 bits stands there as the largest it holds.

@@ -42,11 +42,10 @@ char* Two(char* p, int v) {
 } // namespace
 
 SampleClock::SampleClock(const CDataloggerDoc& doc, std::uint32_t segment) {
-    if (segment >= doc.m_segSampleCount.size())
+    if (segment >= doc.m_segments.size())
         return;
-    m_start = {doc.m_segYear[segment], doc.m_segMonth[segment],  doc.m_segDay[segment],
-               doc.m_segHour[segment], doc.m_segMinute[segment], doc.m_segSecond[segment]};
-    m_interval = doc.m_segInterval[segment];
+    m_start = doc.m_segments[segment].start.ToDateTime();
+    m_interval = doc.m_segments[segment].interval;
     // The same start instant AddSecondsLocal finds.
     const auto t0 = ToTimeT(m_start);
     m_valid = t0.has_value();

@@ -9,11 +9,11 @@
 namespace qdl::graph {
 
 int SegmentSamples(const CDataloggerDoc& doc, const GraphState& g) {
-    const std::uint32_t s = doc.CurrentSegment();
-    if (s >= doc.m_segSampleCount.size() || !g.SpanFits(doc))
+    const std::uint32_t s = g.m_segment;
+    if (s >= doc.m_segments.size() || !g.SpanFits(doc))
         return 0;
     return static_cast<int>(
-        std::min<std::uint32_t>(doc.m_segSampleCount[s], std::numeric_limits<int>::max()));
+        std::min<std::uint32_t>(doc.m_segments[s].sampleCount, std::numeric_limits<int>::max()));
 }
 
 Rect PlotArea(int clientWidth, int clientHeight) {
@@ -65,7 +65,7 @@ bool LayOutGraph(QSize client, const CDataloggerDoc& doc, GraphState& g) {
     if (area.IsEmpty())
         return false;
     if (SegmentSamples(doc, g) > 0) {
-        MapSamples(g, doc.m_axisCount, area);
+        MapSamples(g, doc.AxisCount(), area);
         if (!g.m_fullRange) {
             UpdateZoomedRows(g);
             FollowResize(g);

@@ -167,7 +167,7 @@ void Painter::Paint() {
     m_p.setRenderHint(QPainter::Antialiasing, false);
     m_p.setBackgroundMode(Qt::TransparentMode);
     // A document without a dataset has no graph colours either: only the face.
-    if (m_doc.m_segSampleCount.empty()) {
+    if (m_doc.m_segments.empty()) {
         m_p.fillRect(QRect(QPoint(0, 0), m_client), m_face);
         m_p.restore();
         return;
@@ -433,7 +433,7 @@ void Painter::TimeLabels() {
 
 void Painter::ValueLabels() {
     const Rect& a = m_area;
-    const int axes = m_doc.m_axisCount == 2 ? 2 : 1;
+    const int axes = m_doc.AxisCount() == 2 ? 2 : 1;
     for (int j = 0; j <= 10; ++j) {
         const int y = GridLineY(a, j);
         m_p.drawLine(a.left - 8, y, a.left - 3, y);

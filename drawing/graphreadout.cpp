@@ -27,9 +27,9 @@ long long Truncate(double v) {
 } // namespace
 
 NearestSample NearestSampleAt(const CDataloggerDoc& doc, const GraphState& g, int x) {
-    const auto segment = doc.CurrentSegment();
+    const auto segment = g.m_segment;
     const long long base = static_cast<long long>(doc.SegmentFirst(segment));
-    const long long segmentLast = base + doc.m_segSampleCount[segment] - 1;
+    const long long segmentLast = base + doc.m_segments[segment].sampleCount - 1;
     const long long windowFirst = g.m_firstSample - 1;
     const double dx = g.SampleDistance();
     if (!(dx > 0))
@@ -81,8 +81,8 @@ bool CrossInReach(double xs, double y, const Rect& area) {
 
 ReadoutTexts MakeReadoutTexts(const CDataloggerDoc& doc, long long sample, int channel) {
     const auto g = static_cast<std::uint64_t>(sample);
-    // Numbers count from 1 within the segment shown.
-    const std::uint64_t base = doc.SegmentFirst(doc.CurrentSegment());
+    // Numbers count from 1 within the sample's segment.
+    const std::uint64_t base = doc.SegmentFirst(doc.SegmentOf(g));
     const QString& unit = doc.UnitInUse(channel);
     return {u' ' + doc.m_channelName[channel], SampleTimeText(doc, g),
             QString::asprintf(" %d", static_cast<int>(g - base + 1)),

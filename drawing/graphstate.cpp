@@ -1,5 +1,6 @@
 #include "graphstate.h"
 
+#include "autoaxisranges.h"
 #include "dataloggerdoc.h"
 
 #include <algorithm>
@@ -15,26 +16,31 @@ void GraphState::ResetZoom() {
 }
 
 void GraphState::SpanCurrentSegment(const CDataloggerDoc& doc) {
-    const auto s = doc.CurrentSegment();
-    if (s >= doc.m_segSampleCount.size()) {
+    const auto s = m_segment;
+    if (s >= doc.m_segments.size()) {
         m_firstSample = 1;
         m_lastSample = 0;
         return;
     }
     m_firstSample = static_cast<int>(1 + doc.SegmentFirst(s));
-    m_lastSample = static_cast<int>(m_firstSample - 1 + doc.m_segSampleCount[s]);
+    m_lastSample = static_cast<int>(m_firstSample - 1 + doc.m_segments[s].sampleCount);
 }
 
-void GraphState::ComputeAxisRanges(CDataloggerDoc& doc) {
-    doc.ComputeAxisRanges();
-    m_axisMin = doc.m_autoAxisMin;
-    m_axisMax = doc.m_autoAxisMax;
+void GraphState::ComputeAxisRanges(const CDataloggerDoc& doc) {
+    const AxisRanges ranges = AutoAxisRanges(doc, m_segment);
+    m_axisMin = ranges.min;
+    m_axisMax = ranges.max;
 }
 
-void GraphState::ResetForSegment(CDataloggerDoc& doc) {
+void GraphState::ResetForSegment(const CDataloggerDoc& doc) {
     SpanCurrentSegment(doc);
     ComputeAxisRanges(doc);
     ResetZoom();
+}
+
+void GraphState::ResetForDataset(const CDataloggerDoc& doc) {
+    m_segment = 0;
+    ResetForSegment(doc);
 }
 
 bool GraphState::SpanFits(const CDataloggerDoc& doc) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace qdl {
 
@@ -28,6 +29,8 @@ struct Rect {
 };
 
 struct GraphState {
+    // The segment the document's views show (0-based).
+    std::uint32_t m_segment = 0;
     // The time window fills the plot width and the axes span m_axisMin..m_axisMax;
     // false: zoomed.
     bool m_fullRange = true;
@@ -63,14 +66,15 @@ struct GraphState {
 
     // Back to full range, pans cleared.
     void ResetZoom();
-    // The time window becomes the whole current segment of doc.
+    // The time window becomes the whole of segment m_segment of doc.
     void SpanCurrentSegment(const CDataloggerDoc& doc);
-    // The record's axis ranges for its current segment (recomputed there), taken as the
-    // graph's axis ends.
-    void ComputeAxisRanges(CDataloggerDoc& doc);
-    // What a new dataset, a reload or a segment change gives the graph: the whole current
-    // segment, automatic axis ends, full range.
-    void ResetForSegment(CDataloggerDoc& doc);
+    // The automatic axis ends of segment m_segment become the graph's.
+    void ComputeAxisRanges(const CDataloggerDoc& doc);
+    // What a segment change gives the graph: the whole segment, automatic axis ends, full
+    // range.
+    void ResetForSegment(const CDataloggerDoc& doc);
+    // What a new dataset or a reload gives it: the same for its first segment.
+    void ResetForDataset(const CDataloggerDoc& doc);
     // Whether the time window lies inside doc's samples; a state left from another
     // dataset does not.
     bool SpanFits(const CDataloggerDoc& doc) const;

@@ -20,14 +20,14 @@ ListCells::ListCells(const CDataloggerDoc& doc, std::uint32_t segment)
     m_dateFormat = doc.m_header.dateFormat();
     for (int c = 0; c < m_channels; ++c)
         m_values.emplace_back(doc, c);
-    if (segment >= doc.m_segSampleCount.size() || doc.m_values.empty())
+    if (segment >= doc.m_segments.size() || doc.m_values.empty())
         return;
     m_first = doc.SegmentFirst(segment);
     // Rows only as far as the samples reach, whatever the counts claim.
     const std::uint64_t stored =
         m_channels > 0 ? doc.m_values.size() / static_cast<std::size_t>(doc.ChannelCount()) : 0;
     const std::uint64_t end =
-        std::min<std::uint64_t>(m_first + doc.m_segSampleCount[segment], stored);
+        std::min<std::uint64_t>(m_first + doc.m_segments[segment].sampleCount, stored);
     m_rows = end > m_first ? static_cast<std::uint32_t>(end - m_first) : 0;
 }
 

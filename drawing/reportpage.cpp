@@ -271,33 +271,11 @@ void Layout::Notes(const std::vector<QString>& notes) {
     }
 }
 
-// Puts back what drawing a segment's graph changes in the document.
-class SegmentScope {
-public:
-    explicit SegmentScope(CDataloggerDoc& doc)
-        : m_doc(doc), m_segment(doc.m_currentSegment), m_axisCount(doc.m_axisCount),
-          m_min(doc.m_autoAxisMin), m_max(doc.m_autoAxisMax) {}
-    ~SegmentScope() {
-        m_doc.m_currentSegment = m_segment;
-        m_doc.m_axisCount = m_axisCount;
-        m_doc.m_autoAxisMin = m_min;
-        m_doc.m_autoAxisMax = m_max;
-    }
-    SegmentScope(const SegmentScope&) = delete;
-    SegmentScope& operator=(const SegmentScope&) = delete;
-
-private:
-    CDataloggerDoc& m_doc;
-    int m_segment;
-    std::uint8_t m_axisCount;
-    std::array<double, 2> m_min;
-    std::array<double, 2> m_max;
-};
-
-void PaintGraphAt(QPainter& painter, const QRectF& rect, CDataloggerDoc& doc,
+void PaintGraphAt(QPainter& painter, const QRectF& rect, const CDataloggerDoc& doc,
                   std::uint32_t segment) {
-    doc.m_currentSegment = static_cast<int>(segment);
+    // The report's own graph state: drawing it leaves the windows' views as they were.
     GraphState state;
+    state.m_segment = segment;
     state.ResetForSegment(doc);
     painter.save();
     painter.translate(rect.topLeft());
@@ -323,9 +301,10 @@ void PaintFooter(QPainter& painter, QSizeF area, const QString& left, int page, 
 
 } // namespace
 
-bool PaintReport(QPagedPaintDevice& device, CDataloggerDoc& doc, const ReportOptions& options) {
+bool PaintReport(QPagedPaintDevice& device, const CDataloggerDoc& doc,
+                 const ReportOptions& options) {
     std::vector<std::uint32_t> segments;
-    const auto count = static_cast<std::uint32_t>(doc.m_segSampleCount.size());
+    const auto count = static_cast<std::uint32_t>(doc.m_segments.size());
     if (options.segment) {
         if (*options.segment < count)
             segments.push_back(*options.segment);
@@ -352,7 +331,6 @@ bool PaintReport(QPagedPaintDevice& device, CDataloggerDoc& doc, const ReportOpt
         pages.push_back({title});
     }
 
-    const SegmentScope scope(doc);
     const QString footer = doc.m_instrumentName + QStringLiteral(" REPORT");
     for (std::size_t p = 0; p < pages.size(); ++p) {
         if (p > 0 && !device.newPage())
@@ -379,7 +357,7 @@ bool PaintReport(QPagedPaintDevice& device, CDataloggerDoc& doc, const ReportOpt
     return painter.end();
 }
 
-bool WriteReportPdf(QIODevice& out, CDataloggerDoc& doc, const ReportOptions& options) {
+bool WriteReportPdf(QIODevice& out, const CDataloggerDoc& doc, const ReportOptions& options) {
     QPdfWriter pdf(&out);
     pdf.setResolution(72); // one unit is one point
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -390,7 +368,8 @@ bool WriteReportPdf(QIODevice& out, CDataloggerDoc& doc, const ReportOptions& op
     return PaintReport(pdf, doc, options);
 }
 
-FileResult SaveReportPdf(const FilePath& path, CDataloggerDoc& doc, const ReportOptions& options) {
+FileResult SaveReportPdf(const FilePath& path, const CDataloggerDoc& doc,
+                         const ReportOptions& options) {
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     if (!WriteReportPdf(pdf, doc, options))

@@ -23,16 +23,18 @@ struct ReportOptions {
     DateTime madeAt;
 };
 
-// The report on a paged device set up for A4 portrait. The document's current segment and
-// axis ranges are what they were afterwards. False when painting could not start or finish.
-bool PaintReport(QPagedPaintDevice& device, CDataloggerDoc& doc, const ReportOptions& options);
+// The report on a paged device set up for A4 portrait. False when painting could not start
+// or finish.
+bool PaintReport(QPagedPaintDevice& device, const CDataloggerDoc& doc,
+                 const ReportOptions& options);
 
 // The report as an A4 portrait PDF written to out.
-bool WriteReportPdf(QIODevice& out, CDataloggerDoc& doc, const ReportOptions& options);
+bool WriteReportPdf(QIODevice& out, const CDataloggerDoc& doc, const ReportOptions& options);
 
 // The report saved at path: made in memory (the PDF writer ignores short writes), then
 // written beside the target and renamed over it once complete and on disk, so a full disk
 // leaves an older file as it was. The failure carries the system's reason.
-FileResult SaveReportPdf(const FilePath& path, CDataloggerDoc& doc, const ReportOptions& options);
+FileResult SaveReportPdf(const FilePath& path, const CDataloggerDoc& doc,
+                         const ReportOptions& options);
 
 } // namespace qdl

@@ -39,7 +39,7 @@ ScaleFormat ScaleFormat::FromDocument(const CDataloggerDoc& doc, const GraphStat
     if (const auto t =
             SampleDateTime(doc, static_cast<std::uint64_t>(std::max(g.m_lastSample - 1, 0))))
         f.end = *t;
-    for (int a = 0; a < doc.m_axisCount && a < 2; ++a) {
+    for (int a = 0; a < doc.AxisCount() && a < 2; ++a) {
         f.customMin[a] = ThreeDecimals(g.m_axisMin[a]);
         f.customMax[a] = ThreeDecimals(g.m_axisMax[a]);
     }
@@ -59,19 +59,18 @@ void ScaleFormat::SelectUnit(const CDataloggerDoc& doc, int channel, int index) 
             unitIndex[c] = static_cast<std::uint8_t>(index);
 }
 
-Span SpanOf(const CDataloggerDoc& doc, const DateTime& startTime, const DateTime& endTime) {
-    const auto s = doc.CurrentSegment();
-    if (s >= doc.m_segSampleCount.size() || doc.m_segSampleCount[s] == 0)
+Span SpanOf(const CDataloggerDoc& doc, std::uint32_t s, const DateTime& startTime,
+            const DateTime& endTime) {
+    if (s >= doc.m_segments.size() || doc.m_segments[s].sampleCount == 0)
         return {0, 0, kNoData};
-    const DateTime segStart{doc.m_segYear[s], doc.m_segMonth[s],  doc.m_segDay[s],
-                            doc.m_segHour[s], doc.m_segMinute[s], doc.m_segSecond[s]};
+    const DateTime segStart = doc.m_segments[s].start.ToDateTime();
     const auto start = ToTimeT(startTime), end = ToTimeT(endTime), seg0 = ToTimeT(segStart);
     if (!start || !end || !seg0)
         return {0, 0, kNoData};
     if (*start >= *end)
         return {0, 0, kEndBeforeStart};
-    const std::int64_t interval = doc.m_segInterval[s];
-    const std::int64_t count = doc.m_segSampleCount[s];
+    const std::int64_t interval = doc.m_segments[s].interval;
+    const std::int64_t count = doc.m_segments[s].sampleCount;
     const std::int64_t first = *seg0, last = first + (count - 1) * interval;
     std::int64_t from = *start, to = *end;
     if ((from <= first && to <= first) || (from >= last && to >= last) || from + interval > to ||
@@ -94,11 +93,11 @@ QString ScaleFormat::Apply(CDataloggerDoc& doc, GraphState& g) const {
     // graph as it was.
     Span span;
     if (timeChoice == 1) {
-        span = SpanOf(doc, start, end);
+        span = SpanOf(doc, g.m_segment, start, end);
         if (!span.message.isEmpty())
             return span.message;
     }
-    const int axes = doc.m_axisCount == 2 ? 2 : 1;
+    const int axes = doc.AxisCount() == 2 ? 2 : 1;
     if (verticalChoice == 1)
         for (int a = 0; a < axes; ++a)
             if (!(customMax[a] > customMin[a]))

@@ -57,7 +57,8 @@ struct Span {
     int last = 0;
     QString message;
 };
-Span SpanOf(const CDataloggerDoc& doc, const DateTime& start, const DateTime& end);
+Span SpanOf(const CDataloggerDoc& doc, std::uint32_t segment, const DateTime& start,
+            const DateTime& end);
 
 } // namespace scale
 } // namespace qdl

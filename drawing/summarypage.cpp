@@ -27,10 +27,10 @@ void DrawTop(QPainter& painter, int x, int y, const QString& text) {
 
 } // namespace
 
-SummaryPage LayoutSummaryPage(const CDataloggerDoc& doc, QRect area, double scale, QSize screen) {
+SummaryPage LayoutSummaryPage(const CDataloggerDoc& doc, std::uint32_t segment, QRect area,
+                              double scale, QSize screen) {
     SummaryPage page;
     page.metrics = MakeSummaryMetrics(screen, scale, area.left(), area.top());
-    const std::uint32_t segment = doc.CurrentSegment();
     const SegmentSummary summary = MakeSegmentSummary(doc, segment);
     page.title = summary.title;
     // Centred over the area, but never left of the labels: a narrow window shows the
@@ -38,7 +38,7 @@ SummaryPage LayoutSummaryPage(const CDataloggerDoc& doc, QRect area, double scal
     page.titleX =
         std::max(page.metrics.labelX,
                  page.metrics.TitleX(area.width(), static_cast<int>(summary.title.size())));
-    if (doc.SegmentCount() == 0 || segment >= doc.m_segSampleCount.size())
+    if (doc.SegmentCount() == 0 || segment >= doc.m_segments.size())
         return page;
 
     int line = 0;

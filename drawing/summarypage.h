@@ -30,8 +30,9 @@ struct SummaryPage {
     std::vector<SummaryLine> lines; // empty when the document has no segment
 };
 
-// The page of the document's current segment, drawn in area at scale S.
-SummaryPage LayoutSummaryPage(const CDataloggerDoc& doc, QRect area, double scale, QSize screen);
+// The page of one segment of the document, drawn in area at scale S.
+SummaryPage LayoutSummaryPage(const CDataloggerDoc& doc, std::uint32_t segment, QRect area,
+                              double scale, QSize screen);
 
 void PaintSummaryPage(QPainter& painter, const SummaryPage& page);
 

@@ -11,13 +11,14 @@
 
 namespace qdl {
 
-bool PrintSummary(QPagedPaintDevice& printer, const CDataloggerDoc& doc, QSize screen) {
+bool PrintSummary(QPagedPaintDevice& printer, const CDataloggerDoc& doc, std::uint32_t segment,
+                  QSize screen) {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
     const QRect area(0, 0, printer.width(), printer.height());
-    PaintSummaryPage(painter,
-                     LayoutSummaryPage(doc, area, PrintScale(area.height(), screen), screen));
+    PaintSummaryPage(
+        painter, LayoutSummaryPage(doc, segment, area, PrintScale(area.height(), screen), screen));
     return painter.end();
 }
 

@@ -13,9 +13,10 @@ class QPagedPaintDevice;
 
 namespace qdl {
 
-// The current segment's summary on one page, scaled by printable height / screen height.
+// A segment's summary on one page, scaled by printable height / screen height.
 // False when the printer cannot be started (for instance an output file not writable).
-bool PrintSummary(QPagedPaintDevice& printer, const CDataloggerDoc& doc, QSize screen);
+bool PrintSummary(QPagedPaintDevice& printer, const CDataloggerDoc& doc, std::uint32_t segment,
+                  QSize screen);
 
 // The list's rows, 75 to a page, with the given column headers and the date in the footer.
 // The printer's page range is kept when one was chosen.

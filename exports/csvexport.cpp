@@ -45,7 +45,7 @@ FileResult WriteCsvExport(const CDataloggerDoc& doc, QIODevice& out,
             continue;
         SampleClock clock(doc, s);
         std::uint64_t g = doc.SegmentFirst(s);
-        for (std::uint32_t n = 0; n < doc.m_segSampleCount[s]; ++n, ++g) {
+        for (std::uint32_t n = 0; n < doc.m_segments[s].sampleCount; ++n, ++g) {
             char* p = std::to_chars(text, text + 24, s + 1).ptr;
             *p++ = ',';
             p = std::to_chars(p, p + 24, std::uint64_t{n} + 1).ptr;

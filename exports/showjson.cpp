@@ -33,7 +33,7 @@ double Tidy(double v) {
 }
 
 QJsonValue IsoTime(const CDataloggerDoc& doc, std::uint32_t segment, std::uint64_t n) {
-    if (segment >= doc.m_segSampleCount.size() || n >= doc.m_segSampleCount[segment])
+    if (segment >= doc.m_segments.size() || n >= doc.m_segments[segment].sampleCount)
         return QJsonValue::Null;
     SampleClock clock(doc, segment);
     long offset = 0;
@@ -94,21 +94,22 @@ void AddEvaluation(QJsonObject& channel, const ChannelEvaluation& e) {
 
 QJsonObject ChannelJson(const CDataloggerDoc& doc, std::uint32_t s, int c) {
     const ValueText text(doc, c);
-    const std::size_t at = CDataloggerDoc::StatIndex(s, c);
-    const bool counted = doc.m_segMax[at] >= doc.m_segMin[at];
+    const ChannelStatistics& stats = doc.Statistics(s, c);
+    const bool counted = stats.extremes.has_value();
+    const Extremes extremes = stats.extremes.value_or(Extremes{});
     const ChannelTexts shown = MakeChannelTexts(doc, s, c, TextVariant::Summary);
-    QJsonObject average = shown.averageMarker == ValueMarker::Dashes
+    QJsonObject average = shown.averageMarker == ValueMarker::Dashes || !stats.average
                               ? QJsonObject{{"value", QJsonValue::Null},
                                             {"baseValue", QJsonValue::Null},
                                             {"state", "invalid"}}
-                              : Reading(text, doc.m_segAvg[at]);
+                              : Reading(text, *stats.average);
     QJsonObject channel{
         {"channel", c},
         {"name", doc.m_channelName[c]},
         {"unit", doc.UnitInUse(c)},
         {"baseUnit", doc.m_unitName[c][0]},
-        {"maximum", Extreme(doc, s, text, doc.m_segMax[at], doc.m_segMaxIndex[at], counted)},
-        {"minimum", Extreme(doc, s, text, doc.m_segMin[at], doc.m_segMinIndex[at], counted)},
+        {"maximum", Extreme(doc, s, text, extremes.max, extremes.maxIndex, counted)},
+        {"minimum", Extreme(doc, s, text, extremes.min, extremes.minIndex, counted)},
         {"average", average},
         {"highAlarm", AlarmJson(doc, c, AlarmEdge::High)},
         {"lowAlarm", AlarmJson(doc, c, AlarmEdge::Low)}};
@@ -120,8 +121,8 @@ QJsonObject SegmentJson(const CDataloggerDoc& doc, std::uint32_t s) {
     QJsonArray channels;
     for (int c = 0; c < doc.ChannelCount(); ++c)
         channels.append(ChannelJson(doc, s, c));
-    const std::uint32_t count = doc.m_segSampleCount[s];
-    const std::uint32_t interval = doc.m_segInterval[s];
+    const std::uint32_t count = doc.m_segments[s].sampleCount;
+    const std::uint32_t interval = doc.m_segments[s].interval;
     return {{"segment", static_cast<double>(s) + 1},
             {"sampleCount", static_cast<double>(count)},
             {"intervalSeconds", static_cast<double>(interval)},
@@ -135,7 +136,7 @@ QJsonObject SegmentJson(const CDataloggerDoc& doc, std::uint32_t s) {
 
 QJsonObject DatasetJson(const CDataloggerDoc& doc, std::uint32_t first, std::uint32_t last) {
     QJsonArray segments;
-    for (std::uint32_t s = first; s < last && s < doc.m_segSampleCount.size(); ++s)
+    for (std::uint32_t s = first; s < last && s < doc.m_segments.size(); ++s)
         segments.append(SegmentJson(doc, s));
     const QString name = doc.m_instrumentName;
     const qsizetype underscore = name.indexOf(u'_');
@@ -148,7 +149,7 @@ QJsonObject DatasetJson(const CDataloggerDoc& doc, std::uint32_t first, std::uin
 }
 
 bool WriteSampleLines(const CDataloggerDoc& doc, std::uint32_t segment, QIODevice& out) {
-    if (segment >= doc.m_segSampleCount.size())
+    if (segment >= doc.m_segments.size())
         return true;
     std::vector<ValueText> texts;
     for (int c = 0; c < doc.ChannelCount(); ++c)
@@ -156,7 +157,7 @@ bool WriteSampleLines(const CDataloggerDoc& doc, std::uint32_t segment, QIODevic
     SampleClock clock(doc, segment);
     std::uint64_t g = doc.SegmentFirst(segment);
     char time[48];
-    for (std::uint32_t n = 0; n < doc.m_segSampleCount[segment]; ++n, ++g) {
+    for (std::uint32_t n = 0; n < doc.m_segments[segment].sampleCount; ++n, ++g) {
         QJsonArray channels;
         for (int c = 0; c < doc.ChannelCount(); ++c) {
             QJsonObject reading = Reading(texts[static_cast<std::size_t>(c)], doc.Value(g, c));

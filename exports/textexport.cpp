@@ -21,9 +21,9 @@ void Line(TextSink& out, const QString& text) {
 void WriteSummary(const CDataloggerDoc& doc, std::uint32_t s, TextSink& out) {
     Line(out, QStringLiteral("SUMMARY"));
     Line(out, QStringLiteral("-------"));
-    Line(out,
-         QStringLiteral("Sampling rate:") + QString::asprintf("%u second", doc.m_segInterval[s]));
-    Line(out, QStringLiteral("Samples:") + QString::asprintf("%u", doc.m_segSampleCount[s]));
+    Line(out, QStringLiteral("Sampling rate:") +
+                  QString::asprintf("%u second", doc.m_segments[s].interval));
+    Line(out, QStringLiteral("Samples:") + QString::asprintf("%u", doc.m_segments[s].sampleCount));
     Line(out, QStringLiteral("Start Time:") + StartTimeText(doc, s));
     Line(out, QStringLiteral("End Time:") + EndTimeText(doc, s));
     Line(out, QStringLiteral("Log Time:") + LogTimeText(doc, s));
@@ -45,7 +45,7 @@ void WriteDataList(const CDataloggerDoc& doc, std::uint32_t s, TextSink& out) {
     Line(out, QStringLiteral("Data List"));
     Line(out, QStringLiteral("-------"));
     const int channels = doc.ChannelCount();
-    const std::uint32_t count = doc.m_segSampleCount[s];
+    const std::uint32_t count = doc.m_segments[s].sampleCount;
     const std::uint32_t blocks = count / kExportBlockRows + (count % kExportBlockRows ? 1 : 0);
 
     QString group = QStringLiteral("No.\tTime\t");

@@ -11,7 +11,7 @@ namespace qdl {
 ChannelEvaluation EvaluateChannel(const CDataloggerDoc& doc, std::uint32_t segment, int channel,
                                   double activationOverR) {
     ChannelEvaluation out;
-    if (segment >= doc.m_segSampleCount.size() || channel < 0 || channel >= doc.ChannelCount() ||
+    if (segment >= doc.m_segments.size() || channel < 0 || channel >= doc.ChannelCount() ||
         channel >= kRecordChannels)
         return out;
     const QString& unit = doc.UnitInUse(channel);
@@ -22,7 +22,7 @@ ChannelEvaluation EvaluateChannel(const CDataloggerDoc& doc, std::uint32_t segme
     alarm.lowEnabled = doc.m_alarmEnabled[channel][kAlarmLow] == 1;
     alarm.highLimit = AlarmLimitValue(doc, channel, AlarmEdge::High);
     alarm.lowLimit = AlarmLimitValue(doc, channel, AlarmEdge::Low);
-    alarm.interval = doc.m_segInterval[segment];
+    alarm.interval = doc.m_segments[segment].interval;
 
     const ValueText shown(doc, channel);
     MeanKineticTemperature kinetic(activationOverR);

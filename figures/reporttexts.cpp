@@ -24,11 +24,9 @@ QString TimeOf(const CDataloggerDoc& doc, std::uint64_t globalIndex) {
 // The local time of a segment's reading n (0-based), or of the moment n intervals after
 // the segment's start when n lies past its last reading.
 QString SegmentTime(const CDataloggerDoc& doc, std::uint32_t segment, std::uint64_t n) {
-    const DateTime start{doc.m_segYear[segment],   doc.m_segMonth[segment],
-                         doc.m_segDay[segment],    doc.m_segHour[segment],
-                         doc.m_segMinute[segment], doc.m_segSecond[segment]};
+    const DateTime start = doc.m_segments[segment].start.ToDateTime();
     const auto seconds =
-        static_cast<std::int64_t>(n) * static_cast<std::int64_t>(doc.m_segInterval[segment]);
+        static_cast<std::int64_t>(n) * static_cast<std::int64_t>(doc.m_segments[segment].interval);
     return FormatDateTime(AddSecondsLocal(start, seconds), doc.m_header.dateFormat(), false);
 }
 
@@ -48,18 +46,18 @@ ReportHeading MakeReportHeading(const CDataloggerDoc& doc, std::uint32_t segment
                                 const DateTime& madeAt) {
     ReportHeading h;
     h.title = doc.m_instrumentName + QStringLiteral(" REPORT");
-    if (segment >= doc.m_segSampleCount.size())
+    if (segment >= doc.m_segments.size())
         return h;
     const auto add = [&h](const char* label, const QString& value) {
         h.fields.emplace_back(QString::fromLatin1(label), value);
     };
     add("Instrument:", doc.m_instrumentName);
     add("Model:", ModelCodeOf(doc.m_instrumentName).toString());
-    add("Segment:", QStringLiteral("%1 of %2").arg(segment + 1).arg(doc.m_segSampleCount.size()));
-    add("Samples:", QString::number(doc.m_segSampleCount[segment]));
+    add("Segment:", QStringLiteral("%1 of %2").arg(segment + 1).arg(doc.m_segments.size()));
+    add("Samples:", QString::number(doc.m_segments[segment].sampleCount));
     add("Start Time:", StartTimeText(doc, segment).trimmed());
     add("End Time:", EndTimeText(doc, segment).trimmed());
-    add("Sampling rate:", QStringLiteral("%1 second").arg(doc.m_segInterval[segment]));
+    add("Sampling rate:", QStringLiteral("%1 second").arg(doc.m_segments[segment].interval));
     add("Report made:", FormatDateTime(madeAt, doc.m_header.dateFormat(), false));
     return h;
 }
@@ -67,7 +65,7 @@ ReportHeading MakeReportHeading(const CDataloggerDoc& doc, std::uint32_t segment
 ReportChannelTexts MakeReportChannelTexts(const CDataloggerDoc& doc, std::uint32_t segment,
                                           int channel, const ChannelEvaluation& evaluation) {
     ReportChannelTexts t;
-    if (segment >= doc.m_segSampleCount.size() || channel < 0 || channel >= doc.ChannelCount() ||
+    if (segment >= doc.m_segments.size() || channel < 0 || channel >= doc.ChannelCount() ||
         channel >= kRecordChannels)
         return t;
     const QString& unit = doc.UnitInUse(channel);
@@ -76,15 +74,14 @@ ReportChannelTexts MakeReportChannelTexts(const CDataloggerDoc& doc, std::uint32
 
     // Maximum and minimum as the summary finds them; a maximum below the minimum means no
     // reading counted.
-    const std::size_t at = CDataloggerDoc::StatIndex(segment, channel);
-    if (at < doc.m_segMax.size() && doc.m_segSampleCount[segment] > 0 &&
-        doc.m_segMax[at] >= doc.m_segMin[at]) {
-        t.maximum = WithUnit(doc.FormatValue(doc.m_segMax[at], unit), unit);
-        t.minimum = WithUnit(doc.FormatValue(doc.m_segMin[at], unit), unit);
+    const std::optional<Extremes>& extremes = doc.Statistics(segment, channel).extremes;
+    if (doc.m_segments[segment].sampleCount > 0 && extremes) {
+        t.maximum = WithUnit(doc.FormatValue(extremes->max, unit), unit);
+        t.minimum = WithUnit(doc.FormatValue(extremes->min, unit), unit);
         if (t.maximum != kDashes)
-            t.maximumTime = TimeOf(doc, doc.m_segMaxIndex[at]);
+            t.maximumTime = TimeOf(doc, extremes->maxIndex);
         if (t.minimum != kDashes)
-            t.minimumTime = TimeOf(doc, doc.m_segMinIndex[at]);
+            t.minimumTime = TimeOf(doc, extremes->minIndex);
     } else {
         t.maximum = t.minimum = kDashes;
     }

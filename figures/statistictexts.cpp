@@ -11,12 +11,11 @@ std::optional<DateTime> SampleDateTime(const CDataloggerDoc& doc, std::uint64_t 
     if (globalIndex >= doc.SampleCount())
         return std::nullopt;
     const std::uint32_t t = doc.SegmentOf(globalIndex);
-    if (t >= doc.m_segSampleCount.size())
+    if (t >= doc.m_segments.size())
         return std::nullopt;
-    const DateTime start{doc.m_segYear[t], doc.m_segMonth[t],  doc.m_segDay[t],
-                         doc.m_segHour[t], doc.m_segMinute[t], doc.m_segSecond[t]};
+    const DateTime start = doc.m_segments[t].start.ToDateTime();
     const auto offset = static_cast<std::int64_t>(globalIndex - doc.SegmentFirst(t)) *
-                        static_cast<std::int64_t>(doc.m_segInterval[t]);
+                        static_cast<std::int64_t>(doc.m_segments[t].interval);
     return AddSecondsLocal(start, offset);
 }
 
@@ -26,13 +25,13 @@ QString SampleTimeText(const CDataloggerDoc& doc, std::uint64_t globalIndex) {
 }
 
 QString StartTimeText(const CDataloggerDoc& doc, std::uint32_t segment) {
-    if (segment >= doc.m_segSampleCount.size())
+    if (segment >= doc.m_segments.size())
         return {};
     return SampleTimeText(doc, doc.SegmentFirst(segment));
 }
 
 QString EndTimeText(const CDataloggerDoc& doc, std::uint32_t segment) {
-    if (segment >= doc.m_segSampleCount.size() || doc.m_segSampleCount[segment] == 0)
+    if (segment >= doc.m_segments.size() || doc.m_segments[segment].sampleCount == 0)
         return {};
     return SampleTimeText(doc, doc.SegmentEnd(segment) - 1);
 }
@@ -51,9 +50,9 @@ QString LogTimeText(std::uint64_t sampleCount, std::uint32_t intervalSeconds) {
 }
 
 QString LogTimeText(const CDataloggerDoc& doc, std::uint32_t segment) {
-    if (segment >= doc.m_segSampleCount.size())
+    if (segment >= doc.m_segments.size())
         return {};
-    return LogTimeText(doc.m_segSampleCount[segment], doc.m_segInterval[segment]);
+    return LogTimeText(doc.m_segments[segment].sampleCount, doc.m_segments[segment].interval);
 }
 
 namespace {
@@ -76,27 +75,28 @@ bool HasInvalidSample(const CDataloggerDoc& doc, std::uint32_t segment, int chan
 ChannelTexts MakeChannelTexts(const CDataloggerDoc& doc, std::uint32_t segment, int channel,
                               TextVariant variant) {
     ChannelTexts out;
-    if (segment >= doc.m_segSampleCount.size() || channel < 0 || channel >= doc.ChannelCount())
+    if (segment >= doc.m_segments.size() || channel < 0 || channel >= doc.ChannelCount())
         return out;
     const QString& unit = doc.UnitInUse(channel);
-    const std::size_t at = CDataloggerDoc::StatIndex(segment, channel);
+    const ChannelStatistics& stats = doc.Statistics(segment, channel);
     const bool summary = variant == TextVariant::Summary;
     const QString dashes = QStringLiteral("----");
 
-    // A maximum below the minimum means no reading counted (the builder's starting values
-    // remain): there are no extremes to show, whatever the starting values would format as.
-    const bool counted = doc.m_segMax[at] >= doc.m_segMin[at];
-    const QString maxText = counted ? doc.FormatValue(doc.m_segMax[at], unit) : dashes;
-    const QString minText = counted ? doc.FormatValue(doc.m_segMin[at], unit) : dashes;
-    QString avgText = doc.FormatValue(doc.m_segAvg[at], unit);
+    // Without a counted reading there is nothing to show.
+    const std::optional<Extremes>& extremes = stats.extremes;
+    const QString maxText = extremes ? doc.FormatValue(extremes->max, unit) : dashes;
+    const QString minText = extremes ? doc.FormatValue(extremes->min, unit) : dashes;
+    QString avgText = stats.average ? doc.FormatValue(*stats.average, unit) : dashes;
 
     const ValueText avgValue(doc, channel);
-    if (!avgValue.Number(doc.m_segAvg[at]))
+    if (!stats.average)
+        out.averageMarker = ValueMarker::Dashes;
+    else if (!avgValue.Number(*stats.average))
         out.averageMarker =
-            avgValue.IsOverload(doc.m_segAvg[at]) ? ValueMarker::Overload : ValueMarker::Dashes;
+            avgValue.IsOverload(*stats.average) ? ValueMarker::Overload : ValueMarker::Dashes;
     // A segment without samples has no average to show.
     const ModelInfo* model = FindModel(ModelCodeOf(doc.m_instrumentName));
-    if (doc.m_segSampleCount[segment] == 0 ||
+    if (doc.m_segments[segment].sampleCount == 0 ||
         (model && model->encoding == SampleEncoding::Segmented &&
          HasInvalidSample(doc, segment, channel, variant)) ||
         (summary && maxText == u"OL")) {
@@ -109,11 +109,11 @@ ChannelTexts MakeChannelTexts(const CDataloggerDoc& doc, std::uint32_t segment, 
             return text;
         return text + unit + QStringLiteral(" @ ") + SampleTimeText(doc, index);
     };
-    out.maximum = withTime(maxText, doc.m_segMaxIndex[at]);
+    out.maximum = withTime(maxText, extremes ? extremes->maxIndex : 0);
     if (summary && minText == u"OL")
         out.minimum = out.maximum;
     else
-        out.minimum = withTime(minText, doc.m_segMinIndex[at]);
+        out.minimum = withTime(minText, extremes ? extremes->minIndex : 0);
     out.average = avgText == dashes ? avgText : avgText + unit;
 
     if (doc.m_alarmEnabled[channel][kAlarmHigh] == 1)

@@ -7,10 +7,10 @@ namespace qdl {
 SegmentSummary MakeSegmentSummary(const CDataloggerDoc& doc, std::uint32_t segment) {
     SegmentSummary s;
     s.title = doc.m_instrumentName + QStringLiteral(" SUMMARY");
-    if (segment >= doc.m_segSampleCount.size())
+    if (segment >= doc.m_segments.size())
         return s;
-    s.samplingRate = QStringLiteral(" %1 second").arg(doc.m_segInterval[segment]);
-    s.samples = QStringLiteral(" %1").arg(doc.m_segSampleCount[segment]);
+    s.samplingRate = QStringLiteral(" %1 second").arg(doc.m_segments[segment].interval);
+    s.samples = QStringLiteral(" %1").arg(doc.m_segments[segment].sampleCount);
     s.startTime = StartTimeText(doc, segment);
     s.endTime = EndTimeText(doc, segment);
     s.logTime = u' ' + LogTimeText(doc, segment);

@@ -55,18 +55,15 @@ template <int K> struct Accumulator {
             minIndex[j] = index;
         }
     }
-    // The average of channel j is its sum over countOf(j) readings; noAverage without any.
+    // The average of channel j is its sum over countOf(j) readings; none without any.
     template <typename CountOf>
-    void Store(CDataloggerDoc& doc, std::uint32_t segment, CountOf countOf,
-               float noAverage = 0.0f) const {
+    void Store(CDataloggerDoc& doc, std::uint32_t segment, CountOf countOf) const {
         for (int j = 0; j < K; ++j) {
-            const std::size_t at = CDataloggerDoc::StatIndex(segment, j);
             const std::uint32_t count = countOf(j);
-            doc.m_segMax[at] = max[j];
-            doc.m_segMin[at] = min[j];
-            doc.m_segAvg[at] = count ? sum[j] / static_cast<float>(count) : noAverage;
-            doc.m_segMaxIndex[at] = maxIndex[j];
-            doc.m_segMinIndex[at] = minIndex[j];
+            ChannelStatistics& stats = doc.m_segments[segment].channels[j];
+            stats.extremes = CountedExtremes(max[j], maxIndex[j], min[j], minIndex[j]);
+            stats.average =
+                count ? std::optional<float>(sum[j] / static_cast<float>(count)) : std::nullopt;
         }
     }
 };
@@ -98,10 +95,10 @@ template <typename F> void WithChannelCount(int k, F&& f) {
 constexpr auto kAllValid = [](float) { return true; };
 
 // Samples stored back to back; statistics over the valid ones. A channel without a valid
-// reading keeps the starting extremes and gets the average `noAverage`.
+// reading has neither extremes nor an average.
 template <typename Decode, typename Valid = decltype(kAllValid)>
 void BuildSingle(CDataloggerDoc& doc, std::span<const std::uint8_t> image, int bytesPerSample,
-                 Decode decode, Valid valid = kAllValid, float noAverage = 0.0f) {
+                 Decode decode, Valid valid = kAllValid) {
     const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::uint64_t>(
         doc.SampleCount(), image.size() / static_cast<std::size_t>(bytesPerSample)));
     doc.m_header.setSampleCount(n);
@@ -125,36 +122,28 @@ void BuildSingle(CDataloggerDoc& doc, std::span<const std::uint8_t> image, int b
                 ++counted[j];
             }
         }
-        acc.Store(
-            doc, 0, [&](int j) { return counted[j]; }, noAverage);
-        for (int j = 0; j < K; ++j) {
-            doc.m_maxValue[j] = doc.m_segMax[j];
-            doc.m_minValue[j] = doc.m_segMin[j];
-            doc.m_avgValue[j] = doc.m_segAvg[j];
-            doc.m_maxIndex[j] = doc.m_segMaxIndex[j];
-            doc.m_minIndex[j] = doc.m_segMinIndex[j];
-        }
+        acc.Store(doc, 0, [&](int j) { return counted[j]; });
+        for (int j = 0; j < K; ++j)
+            doc.m_statistics[j] = doc.m_segments[0].channels[j];
     });
     const LoggerHeader& h = doc.m_header;
-    doc.m_segYear[0] = h.startYear();
-    doc.m_segMonth[0] = h.startMonth();
-    doc.m_segDay[0] = h.startDay();
-    doc.m_segHour[0] = h.startHour();
-    doc.m_segMinute[0] = h.startMinute();
-    doc.m_segSecond[0] = h.startSecond();
-    doc.m_segSampleCount[0] = n;
-    doc.m_segInterval[0] = h.interval();
+    Segment& first = doc.m_segments[0];
+    first.start = {h.startYear(), h.startMonth(),  h.startDay(),
+                   h.startHour(), h.startMinute(), h.startSecond()};
+    first.sampleCount = n;
+    first.interval = h.interval();
 }
 
 // Reads a W2/W4 segment header into segment s; out-of-range time fields are mended.
 void ReadSegmentHeader(CDataloggerDoc& doc, std::uint32_t s, const std::uint8_t* h) {
-    doc.m_segInterval[s] = static_cast<std::uint16_t>(h[2] | (h[3] << 8));
-    doc.m_segSecond[s] = h[4] > 59 ? 0 : h[4];
-    doc.m_segMinute[s] = h[5] > 59 ? 0 : h[5];
-    doc.m_segHour[s] = h[6] > 23 ? 0 : h[6];
-    doc.m_segDay[s] = h[7] > 31 ? 1 : h[7];
-    doc.m_segMonth[s] = h[8] > 12 ? 1 : h[8];
-    doc.m_segYear[s] = static_cast<std::uint16_t>(2000 + h[9]);
+    Segment& segment = doc.m_segments[s];
+    segment.interval = static_cast<std::uint16_t>(h[2] | (h[3] << 8));
+    segment.start.second = h[4] > 59 ? 0 : h[4];
+    segment.start.minute = h[5] > 59 ? 0 : h[5];
+    segment.start.hour = h[6] > 23 ? 0 : h[6];
+    segment.start.day = h[7] > 31 ? 1 : h[7];
+    segment.start.month = h[8] > 12 ? 1 : h[8];
+    segment.start.year = static_cast<std::uint16_t>(2000 + h[9]);
 }
 
 // Cuts the per-segment and per-sample arrays to what the image really held, so the
@@ -164,17 +153,7 @@ void CutToBuilt(CDataloggerDoc& doc, std::uint32_t samples, std::uint32_t segmen
     doc.m_header.setSegmentCount(segments);
     doc.m_values.resize(static_cast<std::size_t>(samples) *
                         static_cast<std::size_t>(doc.ChannelCount()));
-    const std::size_t stats = static_cast<std::size_t>(segments) * kRecordChannels;
-    doc.m_segSampleCount.resize(segments);
-    doc.m_segInterval.resize(segments);
-    doc.m_segYear.resize(segments);
-    for (auto* v :
-         {&doc.m_segMonth, &doc.m_segDay, &doc.m_segHour, &doc.m_segMinute, &doc.m_segSecond})
-        v->resize(segments);
-    for (auto* v : {&doc.m_segMax, &doc.m_segMin, &doc.m_segAvg})
-        v->resize(stats);
-    for (auto* v : {&doc.m_segMaxIndex, &doc.m_segMinIndex})
-        v->resize(stats);
+    doc.m_segments.resize(segments);
 }
 
 // W2/W4: segments, each opened by 0xAA 0x56 and a 10-byte header, then samples.
@@ -197,7 +176,7 @@ template <int K> void BuildSegmentedK(CDataloggerDoc& doc, std::span<const std::
     auto close = [&] {
         if (s > 0 && s - 1 < maxSegments) {
             acc.Store(doc, s - 1, [k](int) { return k; });
-            doc.m_segSampleCount[s - 1] = k;
+            doc.m_segments[s - 1].sampleCount = k;
         }
     };
     std::size_t pos = 0;
@@ -241,8 +220,7 @@ template <int K> void BuildSegmentedK(CDataloggerDoc& doc, std::span<const std::
     if (segments > 0)
         doc.HeaderFromFirstSegment();
     // Dataset-wide statistics belong to the single-segment models only.
-    doc.m_maxValue = doc.m_minValue = doc.m_avgValue = {};
-    doc.m_maxIndex = doc.m_minIndex = {};
+    doc.m_statistics = {};
 }
 
 void BuildSegmented(CDataloggerDoc& doc, std::span<const std::uint8_t> image) {
@@ -284,12 +262,12 @@ QStringList BuildDataset(CDataloggerDoc& doc, const InstrumentRecord& r, const L
         break;
     case SampleEncoding::QX:
         // An open thermocouple reads -300.0 (shown "----"): it is no temperature, so it
-        // stays out of the extremes and the average. A channel open throughout averages
-        // to that marker, which shows "----" again.
+        // stays out of the extremes and the average. A channel open throughout has no
+        // average (the data file stores that marker for it).
         BuildSingle(
             doc, image, model->bytesPerSample,
             [](const std::uint8_t* p, int j) { return S16(p + 2 * j) / 10.0f; },
-            [](float v) { return v > kQxOpen; }, kQxOpen);
+            [](float v) { return v > kQxOpen; });
         break;
     case SampleEncoding::B:
         // Humidity may be left out of the recording: the catalogue's size is for all
@@ -305,12 +283,8 @@ QStringList BuildDataset(CDataloggerDoc& doc, const InstrumentRecord& r, const L
 
     QStringList segmentTexts;
     const int dateFormat = doc.m_header.dateFormat();
-    for (std::size_t s = 0; s < doc.m_segSampleCount.size(); ++s)
-        segmentTexts << FormatDateTime({doc.m_segYear[s], doc.m_segMonth[s], doc.m_segDay[s],
-                                        doc.m_segHour[s], doc.m_segMinute[s], doc.m_segSecond[s]},
-                                       dateFormat);
-    doc.m_currentSegment = 0;
-    doc.ComputeAxisRanges();
+    for (const Segment& segment : doc.m_segments)
+        segmentTexts << FormatDateTime(segment.start.ToDateTime(), dateFormat);
     doc.m_saved = false;
     return segmentTexts;
 }

@@ -76,8 +76,8 @@ void CDataloggerView::LayOut() {
     CDataloggerDoc& doc = *m_doc.data;
     GraphState& state = *m_doc.graph;
     // A state never set for this dataset (or left from another) starts at its segment.
-    const auto segment = std::size_t{doc.CurrentSegment()};
-    if (segment < doc.m_segSampleCount.size() && doc.m_segSampleCount[segment] > 0 &&
+    const auto segment = std::size_t{state.m_segment};
+    if (segment < doc.m_segments.size() && doc.m_segments[segment].sampleCount > 0 &&
         !state.SpanFits(doc))
         state.ResetForSegment(doc);
     if (graph::LayOutGraph(size(), doc, state))
@@ -177,7 +177,7 @@ void CDataloggerView::PlaceBars(const Rect& area) {
         m_hScroll->hide();
     }
     PlaceVScroll(m_vScrollLeft, 10, area, state.m_vScrollInfo[0]);
-    if (m_doc.data->m_axisCount == 2) {
+    if (m_doc.data->AxisCount() == 2) {
         if (!m_vScrollRight) {
             m_vScrollRight = MakeScrollBar(this, Qt::Vertical, ids::graph::kVScrollRight);
             connect(m_vScrollRight, &QScrollBar::actionTriggered, this,

@@ -126,12 +126,12 @@ void CDataloggerView::mouseReleaseEvent(QMouseEvent* event) {
         if (m_rubberBand)
             m_rubberBand->hide();
         const graph::Point start{m_dragStartX, m_dragStartY};
-        if (graph::ZoomAccepted(g, m_doc.data->m_axisCount, area, SegmentSamples(), start, p)) {
+        if (graph::ZoomAccepted(g, m_doc.data->AxisCount(), area, SegmentSamples(), start, p)) {
             const graph::Point topLeft{std::min(start.x, p.x), std::min(start.y, p.y)};
             const graph::Point bottomRight{std::max(start.x, p.x), std::max(start.y, p.y)};
             m_dragStartX = topLeft.x;
             m_dragStartY = topLeft.y;
-            graph::ZoomTo(g, m_doc.data->m_axisCount, area, topLeft, bottomRight);
+            graph::ZoomTo(g, m_doc.data->AxisCount(), area, topLeft, bottomRight);
             PlaceBars(area);
             RedrawGraphs();
         }
@@ -183,7 +183,7 @@ void CDataloggerView::keyPressEvent(QKeyEvent* event) {
     const bool zoomed = !m_doc.graph->m_fullRange;
     // Shift with up or down pans the right axis.
     const bool rightAxis =
-        (event->modifiers() & Qt::ShiftModifier) && m_vScrollRight && m_doc.data->m_axisCount == 2;
+        (event->modifiers() & Qt::ShiftModifier) && m_vScrollRight && m_doc.data->AxisCount() == 2;
     QScrollBar* vertical = rightAxis ? m_vScrollRight : m_vScrollLeft;
     switch (zoomed ? event->key() : 0) {
     case Qt::Key_Left:

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "documentchanges.h"
+#include "graphstate.h"
 
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 class QPrinter;
@@ -12,7 +14,6 @@ class QPrinter;
 namespace qdl {
 
 class CDataloggerDoc;
-struct GraphState;
 
 // The tabs of a data window, in their order on the strip.
 enum class DataTab { Graph = 0, List = 1, Summary = 2 };
@@ -30,6 +31,9 @@ struct ViewDocument {
     std::function<bool()> isTarget{};
     // The framework's File Save of the document: the data file alone.
     std::function<void()> fileSave{};
+
+    // The segment the document's views show.
+    std::uint32_t Segment() const { return graph ? graph->m_segment : 0; }
 };
 
 class CDataView : public QWidget {

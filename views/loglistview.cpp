@@ -154,7 +154,7 @@ void CLOGListView::CreateList() {
     // has its columns.
     const CDataloggerDoc& doc = *m_doc.data;
     m_model->SetHeaders(ListHeaders(doc));
-    m_model->SetCells(std::make_unique<ListCells>(doc, doc.CurrentSegment()));
+    m_model->SetCells(std::make_unique<ListCells>(doc, m_doc.Segment()));
     const QStringList& headers = m_model->Headers();
     for (int k = 0; k < headers.size(); ++k)
         m_list->setColumnWidth(k, ListColumnWidth(k, static_cast<int>(headers[k].size()), screen));
@@ -245,7 +245,7 @@ void CLOGListView::Draw() {
     if (!m_list)
         CreateList();
     m_list->setGeometry(0, 0, std::max(0, width() - 1), std::max(0, height() - 1));
-    m_model->SetCells(std::make_unique<ListCells>(*doc, doc->CurrentSegment()));
+    m_model->SetCells(std::make_unique<ListCells>(*doc, m_doc.Segment()));
 }
 
 void CLOGListView::OnUpdate() {

@@ -187,7 +187,7 @@ CScaleFormatDlg::CScaleFormatDlg(ViewDocument doc, QWidget* parent)
     layout->addWidget(buttons);
 
     // Lists: the axes (the right one only with two), the channels, channel 0's units.
-    const bool twoAxes = data.m_axisCount == 2;
+    const bool twoAxes = data.AxisCount() == 2;
     m_axes->addItem(QStringLiteral("Left Vertical Axis"));
     if (twoAxes)
         m_axes->addItem(QStringLiteral("Right Vertical Axis"));

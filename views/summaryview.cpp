@@ -19,7 +19,7 @@ namespace {
 // The page on the screen: drawn at scale 1 over its whole width.
 class SummaryPageWidget : public QWidget {
 public:
-    SummaryPageWidget(const CDataloggerDoc* doc, QWidget* parent) : QWidget(parent), m_doc(doc) {
+    SummaryPageWidget(ViewDocument doc, QWidget* parent) : QWidget(parent), m_doc(doc) {
         setObjectName(QStringLiteral("summaryPage"));
         setAutoFillBackground(true);
         QPalette p = palette();
@@ -37,8 +37,8 @@ public:
     // The page's figures as lines of text, for screen readers.
     void UpdateReadOut() {
         CDataloggerDoc empty;
-        const SummaryPage page =
-            LayoutSummaryPage(m_doc ? *m_doc : empty, rect(), 1.0, ScreenSize());
+        const SummaryPage page = LayoutSummaryPage(m_doc.data ? *m_doc.data : empty,
+                                                   m_doc.Segment(), rect(), 1.0, ScreenSize());
         QStringList lines;
         for (const SummaryLine& line : page.lines)
             lines
@@ -55,8 +55,8 @@ protected:
         QPainter painter(this);
         painter.setPen(Qt::black);
         CDataloggerDoc empty;
-        PaintSummaryPage(painter,
-                         LayoutSummaryPage(m_doc ? *m_doc : empty, rect(), 1.0, ScreenSize()));
+        PaintSummaryPage(painter, LayoutSummaryPage(m_doc.data ? *m_doc.data : empty,
+                                                    m_doc.Segment(), rect(), 1.0, ScreenSize()));
         if (onFirstPaint) {
             const auto first = std::move(onFirstPaint);
             onFirstPaint = nullptr;
@@ -65,14 +65,14 @@ protected:
     }
 
 private:
-    const CDataloggerDoc* m_doc;
+    ViewDocument m_doc;
 };
 
 } // namespace
 
 CSummaryView::CSummaryView(ViewDocument doc, QWidget* parent) : CDataView(doc, parent) {
     setObjectName(QStringLiteral("summaryView"));
-    auto* page = new SummaryPageWidget(doc.data, nullptr);
+    auto* page = new SummaryPageWidget(doc, nullptr);
     page->onFirstPaint = [this] { emit firstPainted(); };
     m_page = page;
     m_scroll = new QScrollArea(this);
@@ -91,9 +91,9 @@ void CSummaryView::OnUpdate() {
 
 void CSummaryView::PrintTo(QPrinter& printer) {
     if (m_doc.data)
-        PrintSummary(printer, *m_doc.data, ScreenSize());
+        PrintSummary(printer, *m_doc.data, m_doc.Segment(), ScreenSize());
     else
-        PrintSummary(printer, CDataloggerDoc(), ScreenSize());
+        PrintSummary(printer, CDataloggerDoc(), 0, ScreenSize());
 }
 
 } // namespace qdl

@@ -31,7 +31,7 @@ lxw_color_t ColourOf(Colour bgr) {
 
 void WriteChartSheet(lxw_workbook* book, const Formats& f, const CDataloggerDoc& doc,
                      std::uint32_t s, const WorkbookOptions& options, Errors& errors) {
-    const std::uint64_t count = doc.m_segSampleCount[s];
+    const std::uint64_t count = doc.m_segments[s].sampleCount;
     if (count == 0)
         return; // nothing to draw
     const QByteArray name = "Chart " + QByteArray::number(s + 1);

@@ -59,7 +59,7 @@ void WriteSegmentSheets(lxw_workbook* book, const Formats& f, const CDataloggerD
         columns.push_back(std::move(col));
     }
     const lxw_col_t lastColumn = static_cast<lxw_col_t>(next - 1);
-    const std::uint64_t count = doc.m_segSampleCount[s];
+    const std::uint64_t count = doc.m_segments[s].sampleCount;
     const std::uint64_t perSheet = std::max<std::uint32_t>(options.rowsPerSheet, 1);
     const std::uint64_t parts = std::max<std::uint64_t>(1, (count + perSheet - 1) / perSheet);
     const QByteArray countText = QByteArray::number(static_cast<qulonglong>(count));

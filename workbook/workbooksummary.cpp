@@ -60,13 +60,13 @@ void WriteChannel(SummaryWriter& w, const Formats& f, const CDataloggerDoc& doc,
                   int c, const SummaryChannel& lines) {
     const QString& unit = doc.UnitInUse(c);
     const ValueText value(doc, c);
-    const std::size_t at = CDataloggerDoc::StatIndex(s, c);
+    const ChannelStatistics& stats = doc.Statistics(s, c);
     w.Text(kLabel, lines.label);
     w.Text(kValue, lines.name, f.header);
     w.Next();
 
     // Extremes: none when no reading counted (the maximum stays below the minimum).
-    const bool counted = doc.m_segMax[at] >= doc.m_segMin[at];
+    const bool counted = stats.extremes.has_value();
     const auto extreme = [&](const QString& label, float stored, std::uint32_t index) {
         w.Text(kLabel, label);
         const std::optional<double> v = counted ? value.Number(stored) : std::nullopt;
@@ -75,15 +75,16 @@ void WriteChannel(SummaryWriter& w, const Formats& f, const CDataloggerDoc& doc,
             w.Time(kTime, SampleDateTime(doc, index));
         w.Next();
     };
-    extreme(QStringLiteral("Maximum:"), doc.m_segMax[at], doc.m_segMaxIndex[at]);
-    extreme(QStringLiteral("Minimum:"), doc.m_segMin[at], doc.m_segMinIndex[at]);
+    const Extremes extremes = stats.extremes.value_or(Extremes{});
+    extreme(QStringLiteral("Maximum:"), extremes.max, extremes.maxIndex);
+    extreme(QStringLiteral("Minimum:"), extremes.min, extremes.minIndex);
 
     // The average the summary shows: "----" where it says so.
     w.Text(kLabel, QStringLiteral("Average:"));
-    const bool shown = lines.average != u"----";
+    const bool shown = lines.average != u"----" && stats.average;
     const std::optional<double> average =
-        shown ? value.Number(doc.m_segAvg[at]) : std::optional<double>{};
-    w.Reading(average, shown && value.IsOverload(doc.m_segAvg[at]), unit);
+        shown ? value.Number(*stats.average) : std::optional<double>{};
+    w.Reading(average, shown && value.IsOverload(*stats.average), unit);
     w.Next();
 
     const auto alarm = [&](const QString& label, AlarmEdge edge) {
@@ -126,8 +127,8 @@ void WriteSummarySheet(lxw_workbook* book, const Formats& f, const CDataloggerDo
         w.Text(kTime, QStringLiteral("Time"), f.header);
         w.Text(kState, QStringLiteral("State"), f.header);
         w.Next();
-        const std::uint32_t count = doc.m_segSampleCount[s];
-        const std::uint32_t interval = doc.m_segInterval[s];
+        const std::uint32_t count = doc.m_segments[s].sampleCount;
+        const std::uint32_t interval = doc.m_segments[s].interval;
         w.Text(kLabel, QStringLiteral("Sampling rate:"));
         w.Number(kValue, interval);
         w.Text(kUnit, QStringLiteral("second"));

@@ -32,26 +32,25 @@ inline CDataloggerDoc BenchDoc(std::uint32_t samples, int channels) {
     h.setStartDay(1);
     doc.AllocateArrays();
     doc.SetDownloadGraphDefaults();
-    doc.m_segSampleCount[0] = samples;
-    doc.m_segInterval[0] = 1;
-    doc.m_segYear[0] = 2026;
-    doc.m_segMonth[0] = 3;
-    doc.m_segDay[0] = 1;
+    doc.m_segments[0].sampleCount = samples;
+    doc.m_segments[0].interval = 1;
+    doc.m_segments[0].start = {2026, 3, 1, 0, 0, 0};
     std::mt19937 noise(42);
+    std::array<Extremes, kRecordChannels> extremes{};
     for (int c = 0; c < channels; ++c) {
         doc.m_channelName[c] = QStringLiteral("T%1").arg(c + 1);
         doc.m_unitName[c][0] = QStringLiteral("\u00B0C");
-        doc.m_segMax[c] = -1e9f;
-        doc.m_segMin[c] = 1e9f;
+        extremes[c] = {-1e9f, 0, 1e9f, 0};
     }
     for (std::uint32_t i = 0; i < samples; ++i)
         for (int c = 0; c < channels; ++c) {
             const float v = BenchValue(i, c, noise);
             doc.Value(i, c) = v;
-            doc.m_segMax[c] = std::max(doc.m_segMax[c], v);
-            doc.m_segMin[c] = std::min(doc.m_segMin[c], v);
+            extremes[c].max = std::max(extremes[c].max, v);
+            extremes[c].min = std::min(extremes[c].min, v);
         }
-    doc.ComputeAxisRanges();
+    for (int c = 0; c < channels; ++c)
+        doc.m_segments[0].channels[c].extremes = extremes[c];
     return doc;
 }
 

@@ -33,10 +33,8 @@ constexpr std::uint32_t kSmall = 100;
 
 // W4 with a first segment of 1000 samples and the measured one second.
 CDataloggerDoc Dataset(std::uint32_t samples) {
-    CDataloggerDoc doc = testing::MakeDoc(QStringLiteral("W4_00003"), 4,
-                                          {{1000, 10}, {samples, 1, {2015, 7, 2, 22, 22, 0}}});
-    doc.m_currentSegment = 1;
-    return doc;
+    return testing::MakeDoc(QStringLiteral("W4_00003"), 4,
+                            {{1000, 10}, {samples, 1, {2015, 7, 2, 22, 22, 0}}});
 }
 
 const CDataloggerDoc& Large() {
@@ -180,7 +178,7 @@ int main(int argc, char** argv) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("summary.pdf")));
-        PrintSummary(printer, largeCopy, {1920, 1080});
+        PrintSummary(printer, largeCopy, 1, {1920, 1080});
         pdf = std::min(pdf, std::chrono::duration<double>(Clock::now() - t0).count());
     }
     std::printf("\nSummary of the %u-sample dataset to PDF: %.1f ms (goal under 200 ms)\n",

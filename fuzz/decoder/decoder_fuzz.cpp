@@ -27,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                          decoded.rangeFactor);
     // The built counts must agree with the arrays.
     std::uint64_t sum = 0;
-    for (auto n : doc.m_segSampleCount)
-        sum += n;
+    for (const qdl::Segment& segment : doc.m_segments)
+        sum += segment.sampleCount;
     if (sum != doc.SampleCount() ||
         doc.m_values.size() != doc.SampleCount() * std::size_t(doc.ChannelCount()) ||
-        static_cast<std::size_t>(texts.size()) != doc.m_segSampleCount.size())
+        static_cast<std::size_t>(texts.size()) != doc.m_segments.size())
         __builtin_trap();
     return 0;
 }

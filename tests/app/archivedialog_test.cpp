@@ -188,8 +188,8 @@ void ArchiveDialogTest::opensALoggersHistoryAsOneWindow() {
     // 12:00-12:09 of the older download, then 12:10-12:29 of the newer, one run.
     QCOMPARE(data.SampleCount(), 30u);
     QCOMPARE(data.SegmentCount(), 1u);
-    QCOMPARE(data.m_segSampleCount, (std::vector<std::uint32_t>{30}));
-    QCOMPARE(data.m_segMinute[0], std::uint8_t{0});
+    QCOMPARE(data.m_segments[0].sampleCount, 30u);
+    QCOMPARE(data.m_segments[0].start.minute, std::uint8_t{0});
     QCOMPARE(data.Value(9, 0), 109.0f);  // 12:09, only the older has it
     QCOMPARE(data.Value(10, 0), 500.0f); // 12:10, both have it: the newer's stands
     QCOMPARE(data.Value(10, 1), 500.5f);
@@ -291,9 +291,7 @@ void ArchiveDialogTest::aSavedHistoryReopensAsItWas() {
     QVERIFY(LoadDataFile(path, reopened).ok);
     QCOMPARE(reopened.m_header, merged.m_header);
     QCOMPARE(reopened.m_values, merged.m_values);
-    QCOMPARE(reopened.m_segSampleCount, merged.m_segSampleCount);
-    QCOMPARE(reopened.m_segMinute, merged.m_segMinute);
-    QCOMPARE(reopened.m_segMax, merged.m_segMax);
+    QVERIFY(reopened.m_segments == merged.m_segments);
     QVERIFY(rig.log.messages.isEmpty());
 }
 

@@ -466,7 +466,7 @@ void MainFrameTest::tabSwitchFollowsInEveryWindowOfTheDocument() {
     QVERIFY(first != second);
     second->Strip()->setCurrentIndex(static_cast<int>(DataTab::Summary));
     QCOMPARE(first->Tab(), DataTab::Summary); // the first window at once
-    QCOMPARE(doc->Data().m_activeTab, 2);
+    QCOMPARE(doc->ActiveTab(), DataTab::Summary);
     QTRY_COMPARE(second->Tab(), DataTab::Summary); // the others on the timer
     QCOMPARE(second->Strip()->currentIndex(), 2);
     QCOMPARE(first->Strip()->currentIndex(), 2);
@@ -638,7 +638,7 @@ void MainFrameTest::demoDownloadsThroughTheMainFrame() {
     QVERIFY(!k63->Data().m_saved);
 
     // Another logger opens a new window, claimed although it opens on the list tab.
-    k63->Data().m_activeTab = static_cast<std::uint8_t>(DataTab::List);
+    k63->SetActiveTab(DataTab::List);
     OpenInTree(*frame, QStringLiteral("590B_"));
     frame->Action(kCmdReadData)->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(frame->Template().Documents().size() == 2 &&

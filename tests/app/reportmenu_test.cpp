@@ -86,7 +86,7 @@ void ReportMenuTest::exportsTheActiveDocumentsReport() {
     frame->SegmentList()->setCurrentIndex(1);
     emit frame->SegmentList()->activated(1);
     const int first = doc->Graph().m_firstSample;
-    const double axisMax = doc->Data().m_autoAxisMax[0];
+    const double axisMax = doc->Graph().m_axisMax[0];
 
     QAction* action = ReportAction(*frame);
     QVERIFY(action);
@@ -102,9 +102,9 @@ void ReportMenuTest::exportsTheActiveDocumentsReport() {
     QCOMPARE(text.count(u'\f'), 3);
     QVERIFY2(text.contains(QStringLiteral("W4_00077 REPORT")), qPrintable(text));
     QVERIFY(text.simplified().contains(QStringLiteral("Segment: 3 of 3")));
-    QCOMPARE(doc->Data().m_currentSegment, 1);
+    QCOMPARE(doc->Graph().m_segment, 1u);
     QCOMPARE(doc->Graph().m_firstSample, first);
-    QCOMPARE(doc->Data().m_autoAxisMax[0], axisMax);
+    QCOMPARE(doc->Graph().m_axisMax[0], axisMax);
 }
 
 void ReportMenuTest::cancelledOrUnwritableWritesNothing() {

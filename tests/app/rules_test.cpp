@@ -89,7 +89,7 @@ void RulesTest::segmentTwoOfTenTwentyThirty() {
     graph.m_fullRange = 0;
     graph.m_scrollShift = 7;
     QVERIFY(SelectSegment(doc, graph, 2));
-    QCOMPARE(doc.m_currentSegment, 2);
+    QCOMPARE(graph.m_segment, 2u);
     QCOMPARE(graph.m_firstSample, 31);
     QCOMPARE(graph.m_lastSample, 60);
     QCOMPARE(graph.m_fullRange, 1);
@@ -105,7 +105,7 @@ void RulesTest::segmentIndexOutOfRangeChangesNothing() {
     QVERIFY(SelectSegment(doc, graph, 1));
     for (int bad : {-1, 2, 99})
         QVERIFY(!SelectSegment(doc, graph, bad));
-    QCOMPARE(doc.m_currentSegment, 1);
+    QCOMPARE(graph.m_segment, 1u);
     CDataloggerDoc empty;
     QVERIFY(!SelectSegment(empty, graph, 0));
 }

@@ -20,7 +20,7 @@ using testing::SegmentSpec;
 CDataloggerDoc Download(int tag, const std::vector<SegmentSpec>& segments) {
     CDataloggerDoc doc = MakeDoc(QStringLiteral("590B_00007"), 2, segments);
     for (std::uint32_t s = 0; s < doc.SegmentCount(); ++s)
-        for (std::uint32_t k = 0; k < doc.m_segSampleCount[s]; ++k) {
+        for (std::uint32_t k = 0; k < doc.m_segments[s].sampleCount; ++k) {
             const auto g = static_cast<std::size_t>(doc.SegmentFirst(s) + k);
             doc.Value(g, 0) = static_cast<float>(tag * 1000 + static_cast<int>(k));
             doc.Value(g, 1) = doc.Value(g, 0) + 0.5f;
@@ -40,10 +40,8 @@ struct MergedSegment {
 std::vector<MergedSegment> SegmentsOf(const CDataloggerDoc& doc) {
     std::vector<MergedSegment> out;
     for (std::uint32_t s = 0; s < doc.SegmentCount(); ++s)
-        out.push_back({{doc.m_segYear[s], doc.m_segMonth[s], doc.m_segDay[s], doc.m_segHour[s],
-                        doc.m_segMinute[s], doc.m_segSecond[s]},
-                       doc.m_segInterval[s],
-                       doc.m_segSampleCount[s],
+        out.push_back({doc.m_segments[s].start.ToDateTime(), doc.m_segments[s].interval,
+                       doc.m_segments[s].sampleCount,
                        doc.Value(static_cast<std::size_t>(doc.SegmentFirst(s)), 0)});
     return out;
 }
@@ -171,15 +169,11 @@ TEST(HistoryMerge, CutSegmentsGetTheirOwnStatistics) {
     const CDataloggerDoc merged = merger.Take();
     ASSERT_EQ(merged.SegmentCount(), 3u);
     // Segment 2 holds the older samples 9..19 at global 10..20.
-    const std::size_t at = CDataloggerDoc::StatIndex(2, 0);
-    EXPECT_EQ(merged.m_segMax[at], 1019.0f);
-    EXPECT_EQ(merged.m_segMaxIndex[at], 20u);
-    EXPECT_EQ(merged.m_segMin[at], 1009.0f);
-    EXPECT_EQ(merged.m_segMinIndex[at], 10u);
-    EXPECT_FLOAT_EQ(merged.m_segAvg[at], 1014.0f);
-    EXPECT_FLOAT_EQ(merged.m_segAvg[CDataloggerDoc::StatIndex(1, 1)], 2.5f);
+    EXPECT_EQ(merged.Statistics(2, 0).extremes, (Extremes{1019.0f, 20u, 1009.0f, 10u}));
+    EXPECT_FLOAT_EQ(merged.Statistics(2, 0).average.value(), 1014.0f);
+    EXPECT_FLOAT_EQ(merged.Statistics(1, 1).average.value(), 2.5f);
     // Several segments: no dataset-wide figures, as for the segmented models.
-    EXPECT_EQ(merged.m_maxValue[0], 0.0f);
+    EXPECT_EQ(merged.m_statistics[0], ChannelStatistics{});
     // The header's counts, and the first segment's interval and start.
     EXPECT_EQ(merged.m_header.sampleCount(), 21u);
     EXPECT_EQ(merged.m_header.segmentCount(), 3u);
@@ -233,12 +227,8 @@ TEST(HistoryMerge, SavesAndReopensIdentically) {
                     .ok);
     EXPECT_EQ(reopened.m_header, merged.m_header);
     EXPECT_EQ(reopened.m_values, merged.m_values);
-    EXPECT_EQ(reopened.m_segSampleCount, merged.m_segSampleCount);
-    EXPECT_EQ(reopened.m_segInterval, merged.m_segInterval);
-    EXPECT_EQ(reopened.m_segMinute, merged.m_segMinute);
-    EXPECT_EQ(reopened.m_segMax, merged.m_segMax);
-    EXPECT_EQ(reopened.m_segAvg, merged.m_segAvg);
-    EXPECT_EQ(reopened.m_segMinIndex, merged.m_segMinIndex);
+    EXPECT_EQ(reopened.m_segments, merged.m_segments);
+    EXPECT_EQ(reopened.m_statistics, merged.m_statistics);
     EXPECT_EQ(reopened.m_instrumentName, merged.m_instrumentName);
 }
 

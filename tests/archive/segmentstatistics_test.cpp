@@ -65,25 +65,14 @@ TEST(SegmentStatistics, RecomputedFiguresEqualTheDownloadsOwn) {
                      c.rangeFactor);
         ASSERT_EQ(built.SegmentCount(), c.segments) << c.model;
         CDataloggerDoc again = built;
-        // Spoil the figures of the channels in use (the others stay zero, as allocated).
-        for (std::uint32_t seg = 0; seg < again.SegmentCount(); ++seg)
-            for (int ch = 0; ch < c.channels; ++ch) {
-                const std::size_t at = CDataloggerDoc::StatIndex(seg, ch);
-                again.m_segMax[at] = again.m_segMin[at] = again.m_segAvg[at] = 12345.0f;
-                again.m_segMaxIndex[at] = again.m_segMinIndex[at] = 99u;
-            }
-        again.m_maxValue.fill(777.0f);
+        // Spoil the figures of the channels in use (the others stay empty, as allocated).
+        for (Segment& segment : again.m_segments)
+            for (int ch = 0; ch < c.channels; ++ch)
+                segment.channels[ch] = {Extremes{12345.0f, 99u, 12345.0f, 99u}, 12345.0f};
+        again.m_statistics.fill({Extremes{777.0f, 1u, 777.0f, 1u}, 777.0f});
         ComputeAllStatistics(again);
-        EXPECT_EQ(again.m_segMax, built.m_segMax) << c.model;
-        EXPECT_EQ(again.m_segMin, built.m_segMin) << c.model;
-        EXPECT_EQ(again.m_segAvg, built.m_segAvg) << c.model;
-        EXPECT_EQ(again.m_segMaxIndex, built.m_segMaxIndex) << c.model;
-        EXPECT_EQ(again.m_segMinIndex, built.m_segMinIndex) << c.model;
-        EXPECT_EQ(again.m_maxValue, built.m_maxValue) << c.model;
-        EXPECT_EQ(again.m_minValue, built.m_minValue) << c.model;
-        EXPECT_EQ(again.m_avgValue, built.m_avgValue) << c.model;
-        EXPECT_EQ(again.m_maxIndex, built.m_maxIndex) << c.model;
-        EXPECT_EQ(again.m_minIndex, built.m_minIndex) << c.model;
+        EXPECT_EQ(again.m_segments, built.m_segments) << c.model;
+        EXPECT_EQ(again.m_statistics, built.m_statistics) << c.model;
     }
 }
 

@@ -79,13 +79,10 @@ TEST(DataFile, ReadsAFileLaidOutByHandAndWritesItBackIdentically) {
     EXPECT_EQ(doc.m_header.startYear(), 2015);
     EXPECT_EQ(doc.m_header.bytes()[27], 0x77);
     EXPECT_EQ(doc.m_header.alarmHigh(0), 40);
-    EXPECT_EQ(doc.m_segInterval, std::vector<std::uint32_t>{60});
-    EXPECT_EQ(doc.m_segSampleCount, std::vector<std::uint32_t>{2});
-    EXPECT_EQ(doc.m_segSecond[0], 33);
-    EXPECT_EQ(doc.m_segAvg[0], 21.5f);
-    EXPECT_EQ(doc.m_segMax[0], 23.0f);
-    EXPECT_EQ(doc.m_segMaxIndex[0], 1u);
-    EXPECT_EQ(doc.m_segMin[0], 20.0f);
+    EXPECT_EQ(Intervals(doc), std::vector<std::uint32_t>{60});
+    EXPECT_EQ(SampleCounts(doc), std::vector<std::uint32_t>{2});
+    EXPECT_EQ(doc.m_segments[0].start.second, 33);
+    EXPECT_EQ(doc.Statistics(0, 0), (ChannelStatistics{Extremes{23.0f, 1u, 20.0f, 0u}, 21.5f}));
     EXPECT_EQ(doc.m_values, (std::vector<float>{20.0f, 23.0f}));
     EXPECT_EQ(doc.m_unitName[0][1], QStringLiteral("\u00B0F"));
     EXPECT_EQ(doc.m_alarmEnabled[0][0], 1u);
@@ -95,20 +92,16 @@ TEST(DataFile, ReadsAFileLaidOutByHandAndWritesItBackIdentically) {
     EXPECT_EQ(doc.m_showDataLine[0], 1);
     EXPECT_EQ(doc.m_showLowAlarmLine[0], 1);
     EXPECT_EQ(doc.m_channelColour[0], Rgb(255, 0, 0));
-    EXPECT_EQ(doc.m_maxValue[0], 23.0f);
-    EXPECT_EQ(doc.m_avgValue[0], 21.5f);
+    EXPECT_EQ(doc.m_statistics[0], (ChannelStatistics{Extremes{23.0f, 1u, 20.0f, 0u}, 21.5f}));
     EXPECT_EQ(doc.m_showHorizontalAxis, 1);
     EXPECT_EQ(doc.m_showVerticalAxis, 0);
     EXPECT_EQ(doc.m_backgroundColour, Rgb(200, 200, 200));
     EXPECT_EQ(doc.m_instrumentName, QStringLiteral("K63_00123"));
     EXPECT_EQ(doc.m_resolution, 1.0f);
 
-    // A freshly opened file: segment 0, ranges computed.
     EXPECT_TRUE(doc.m_openedFromFile);
     EXPECT_FALSE(doc.m_saved);
-    EXPECT_EQ(doc.m_currentSegment, 0);
-    EXPECT_EQ(doc.m_axisCount, 1); // recomputed from the channels' axes
-    EXPECT_GT(doc.m_autoAxisMax[0], doc.m_autoAxisMin[0]);
+    EXPECT_EQ(doc.AxisCount(), 1); // from the channels' axes
 
     EXPECT_EQ(Serialized(doc), file);
 }
@@ -126,25 +119,13 @@ TEST(DataFile, RoundTripsEverySavedMember) {
     for (const auto& [name, original] : cases) {
         SCOPED_TRACE(name);
         CDataloggerDoc loaded;
-        loaded.m_currentSegment = 2; // replaced, not merged
+        loaded = MakeDoc(QStringLiteral("W4_9"), 2, {{3, 1}, {4, 1}}); // replaced, not merged
         loaded.m_saved = true;
         const FileResult r = Read(Serialized(original), loaded);
         ASSERT_TRUE(r.ok) << r.message.toStdString();
         EXPECT_EQ(loaded.m_header, original.m_header);
         EXPECT_EQ(loaded.m_values, original.m_values);
-        EXPECT_EQ(loaded.m_segSampleCount, original.m_segSampleCount);
-        EXPECT_EQ(loaded.m_segInterval, original.m_segInterval);
-        EXPECT_EQ(loaded.m_segYear, original.m_segYear);
-        EXPECT_EQ(loaded.m_segMonth, original.m_segMonth);
-        EXPECT_EQ(loaded.m_segDay, original.m_segDay);
-        EXPECT_EQ(loaded.m_segHour, original.m_segHour);
-        EXPECT_EQ(loaded.m_segMinute, original.m_segMinute);
-        EXPECT_EQ(loaded.m_segSecond, original.m_segSecond);
-        EXPECT_EQ(loaded.m_segMax, original.m_segMax);
-        EXPECT_EQ(loaded.m_segMin, original.m_segMin);
-        EXPECT_EQ(loaded.m_segAvg, original.m_segAvg);
-        EXPECT_EQ(loaded.m_segMaxIndex, original.m_segMaxIndex);
-        EXPECT_EQ(loaded.m_segMinIndex, original.m_segMinIndex);
+        EXPECT_EQ(loaded.m_segments, original.m_segments);
         for (int c = 0; c < original.ChannelCount(); ++c) {
             EXPECT_EQ(loaded.m_channelName[c], original.m_channelName[c]);
             EXPECT_EQ(loaded.m_unitName[c], original.m_unitName[c]);
@@ -154,8 +135,7 @@ TEST(DataFile, RoundTripsEverySavedMember) {
             EXPECT_EQ(loaded.m_channelColour[c], original.m_channelColour[c]);
             EXPECT_EQ(loaded.m_showDataLine[c], original.m_showDataLine[c]);
             EXPECT_EQ(loaded.m_markPoints[c], original.m_markPoints[c]);
-            EXPECT_EQ(loaded.m_maxValue[c], original.m_maxValue[c]);
-            EXPECT_EQ(loaded.m_minIndex[c], original.m_minIndex[c]);
+            EXPECT_EQ(loaded.m_statistics[c], original.m_statistics[c]);
         }
         EXPECT_EQ(loaded.m_backgroundColour, original.m_backgroundColour);
         EXPECT_EQ(loaded.m_gridColour, original.m_gridColour);
@@ -163,7 +143,6 @@ TEST(DataFile, RoundTripsEverySavedMember) {
         EXPECT_EQ(loaded.m_resolution, original.m_resolution);
         EXPECT_TRUE(loaded.m_openedFromFile);
         EXPECT_FALSE(loaded.m_saved);
-        EXPECT_EQ(loaded.m_currentSegment, 0);
     }
 }
 
@@ -236,14 +215,13 @@ protected:
     // Loads into a record that must come out unchanged.
     FileResult LoadExpectingRefusal(const Bytes& bytes) {
         CDataloggerDoc target = MakeDoc(QStringLiteral("K63_SENTINEL"), 1, {{4, 10}});
-        target.m_activeTab = 2;
         const FileResult r = Read(bytes, target);
         EXPECT_FALSE(r.ok);
         EXPECT_FALSE(r.message.isEmpty());
         EXPECT_EQ(target.m_instrumentName, QStringLiteral("K63_SENTINEL"));
         EXPECT_EQ(target.SampleCount(), 4u);
         EXPECT_EQ(target.m_values.size(), 4u);
-        EXPECT_EQ(target.m_activeTab, 2);
+        EXPECT_EQ(SampleCounts(target), std::vector<std::uint32_t>{4});
         EXPECT_FALSE(target.m_openedFromFile);
         return r;
     }
@@ -312,9 +290,87 @@ TEST_F(DamagedFile, TheMessageNamesTheFile) {
     EXPECT_TRUE(missing.message.contains(QStringLiteral("none.AsmData")));
 }
 
+// The five figures of channel c of a file's first segment (one segment record is 15 bytes
+// and 20 per channel, after the header text and block).
+struct Figures {
+    float average, max;
+    std::uint32_t maxIndex;
+    float min;
+    std::uint32_t minIndex;
+    bool operator==(const Figures&) const = default;
+};
+Figures FirstSegmentFigures(const Bytes& file, int c) {
+    Figures f{};
+    const std::size_t at = 40 + 48 + 15 + 20 * static_cast<std::size_t>(c);
+    std::memcpy(&f.average, &file[at], 4);
+    std::memcpy(&f.max, &file[at + 4], 4);
+    std::memcpy(&f.maxIndex, &file[at + 8], 4);
+    std::memcpy(&f.min, &file[at + 12], 4);
+    std::memcpy(&f.minIndex, &file[at + 16], 4);
+    return f;
+}
+
+// A statistic without a reading is empty in the record; the file holds the figures a
+// download leaves for it, which read back as empty again.
+TEST(DataFile, StatisticsWithoutAReadingKeepTheirFigures) {
+    struct Case {
+        const char* what;
+        const char* instrument;
+        ChannelStatistics stats;
+        Figures stored;
+    };
+    const Case cases[] = {
+        {"QX channel open throughout", "590QX_1", {}, {-300.0f, -1000.0f, 0, 5000000.0f, 0}},
+        {"W4 readings all out of range",
+         "W4_1",
+         {std::nullopt, -3276.8f},
+         {-3276.8f, -1000.0f, 0, 20000.0f, 0}},
+        {"counted", "W4_1", {Extremes{25.5f, 2, -7.25f, 0}, 9.5f}, {9.5f, 25.5f, 2, -7.25f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDataloggerDoc doc = MakeDoc(QString::fromLatin1(c.instrument), 2, {{4, 10}});
+        doc.m_segments[0].channels[1] = c.stats;
+        const Bytes file = Serialized(doc);
+        EXPECT_EQ(FirstSegmentFigures(file, 1), c.stored);
+        CDataloggerDoc loaded;
+        ASSERT_TRUE(Read(file, loaded).ok);
+        EXPECT_EQ(loaded.m_segments, doc.m_segments);
+        EXPECT_EQ(Serialized(loaded), file);
+    }
+}
+
+TEST(DataFile, DatasetStatisticsOfASegmentedRecordAreStoredAsZeros) {
+    // Dataset-wide figures belong to single-segment models: a W4 record's are zero.
+    CDataloggerDoc w4 = MakeDoc(QStringLiteral("W4_1"), 1, {{4, 10}, {3, 10}});
+    w4.m_statistics = {};
+    CDataloggerDoc zeros = w4;
+    zeros.m_statistics[0] = {Extremes{0, 0, 0, 0}, 0.0f};
+    const Bytes file = Serialized(w4);
+    EXPECT_EQ(file, Serialized(zeros));
+    CDataloggerDoc loaded;
+    ASSERT_TRUE(Read(file, loaded).ok);
+    EXPECT_EQ(loaded.m_statistics[0], ChannelStatistics{});
+}
+
+TEST(DataFile, OtherNoReadingFiguresAreWrittenAsTheProgramsOwn) {
+    // A maximum below the minimum means no reading counted, whatever the two figures.
+    CDataloggerDoc doc = MakeDoc(QStringLiteral("K63_1"), 1, {{0, 10}});
+    Bytes file = Serialized(doc);
+    const std::size_t at = 40 + 48 + 15;
+    const float max = 1.0f, min = 2.0f;
+    std::memcpy(&file[at + 4], &max, 4);
+    std::memcpy(&file[at + 12], &min, 4);
+    CDataloggerDoc loaded;
+    ASSERT_TRUE(Read(file, loaded).ok);
+    EXPECT_EQ(loaded.Statistics(0, 0), ChannelStatistics{});
+    EXPECT_EQ(FirstSegmentFigures(Serialized(loaded), 0),
+              (Figures{0.0f, -1000.0f, 0, 5000000.0f, 0}));
+}
+
 TEST(DataFile, AnInconsistentRecordIsNotWritten) {
     CDataloggerDoc doc = MakeDoc(QStringLiteral("K63_1"), 2, {{10, 1}});
-    doc.m_segSampleCount[0] = 9;
+    doc.m_segments[0].sampleCount = 9;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     const FileResult r = WriteDataFile(doc, buffer);

@@ -94,7 +94,7 @@ TEST(DataFileInput, AValidFileThroughAPipeLoadsAndItsTailIsNotRead) {
     const FileResult r = LoadDataFile(pipe.Path(), doc);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(doc.m_values, original.m_values);
-    EXPECT_EQ(doc.m_segSampleCount, original.m_segSampleCount);
+    EXPECT_EQ(doc.m_segments, original.m_segments);
     pipe.Close();
     // Only what fits the pipe and the reader's last read went out of the tail.
     EXPECT_LT(pipe.TailWritten(), 4ull << 20);

@@ -71,71 +71,14 @@ TEST(FormatValue, Table) {
     }
 }
 
-// A one-segment dataset with given statistics per channel.
-CDataloggerDoc WithStats(std::initializer_list<std::pair<float, float>> maxMin,
-                         std::initializer_list<std::uint8_t> axes) {
-    CDataloggerDoc d = Doc("590QX_1");
-    d.m_header.setChannelCount(static_cast<std::uint8_t>(maxMin.size()));
-    d.m_header.setSegmentCount(1);
-    d.AllocateArrays();
-    int c = 0;
-    for (auto [mx, mn] : maxMin) {
-        d.m_segMax[c] = mx;
-        d.m_segMin[c] = mn;
-        d.m_unitName[c][0] = QString::fromUtf16(u"\u00B0C");
-        d.m_unitName[c][1] = QString::fromUtf16(u"\u00B0F");
-        ++c;
-    }
-    c = 0;
-    for (auto a : axes)
-        d.m_axisOf[c++] = a;
-    return d;
-}
-
-TEST(ComputeAxisRanges, Cases) {
-    {
-        CDataloggerDoc d = WithStats({{20, 20}}, {0});
-        d.ComputeAxisRanges();
-        EXPECT_EQ(d.m_axisCount, 1);
-        EXPECT_NEAR(d.m_autoAxisMin[0], 20 - 20.0 / 3, 1e-4);
-        EXPECT_NEAR(d.m_autoAxisMax[0], 20 + 20.0 / 3, 1e-4);
-    }
-    {
-        CDataloggerDoc d = WithStats({{0, 0}}, {0});
-        d.ComputeAxisRanges();
-        EXPECT_DOUBLE_EQ(d.m_autoAxisMin[0], -0.1);
-        EXPECT_DOUBLE_EQ(d.m_autoAxisMax[0], 0.1);
-    }
-    {
-        CDataloggerDoc d = WithStats({{-1000, 20000}}, {0}); // no valid sample
-        d.ComputeAxisRanges();
-        EXPECT_DOUBLE_EQ(d.m_autoAxisMin[0], -300);
-        EXPECT_DOUBLE_EQ(d.m_autoAxisMax[0], 2000);
-    }
-    {
-        // Two axes; the second channel shows in degrees Fahrenheit.
-        CDataloggerDoc d = WithStats({{10, 4}, {30, 0}, {100, 50}}, {0, 0, 1});
-        d.m_unitIndex[1] = 1;
-        d.ComputeAxisRanges();
-        EXPECT_EQ(d.m_axisCount, 2);
-        EXPECT_DOUBLE_EQ(d.m_autoAxisMin[0], 4 - (86 - 4) / 3.0);
-        EXPECT_DOUBLE_EQ(d.m_autoAxisMax[0], 86 + (86 - 4) / 3.0);
-        EXPECT_DOUBLE_EQ(d.m_autoAxisMin[1], 50 - 50 / 3.0);
-    }
-    {
-        CDataloggerDoc empty;
-        empty.ComputeAxisRanges(); // no segments: no crash, fallback range
-        EXPECT_DOUBLE_EQ(empty.m_autoAxisMax[0], 2000);
-    }
-}
-
 TEST(DataloggerDoc, SegmentIndexHelpers) {
     CDataloggerDoc d;
     d.m_header.setChannelCount(1);
     d.m_header.setSampleCount(10);
     d.m_header.setSegmentCount(3);
     d.AllocateArrays();
-    d.m_segSampleCount = {4, 0, 6};
+    for (std::uint32_t s = 0; const std::uint32_t count : {4u, 0u, 6u})
+        d.m_segments[s++].sampleCount = count;
     EXPECT_EQ(d.SegmentFirst(0), 0u);
     EXPECT_EQ(d.SegmentFirst(2), 4u);
     EXPECT_EQ(d.SegmentEnd(2), 10u);

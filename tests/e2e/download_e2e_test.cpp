@@ -43,14 +43,13 @@ void ExpectDatasetIsTruth(const CDataloggerDoc& doc, const sim::MemoryTruth& tru
                 ADD_FAILURE() << "sample " << i << " channel " << c << ": " << doc.Value(i, c)
                               << " instead of " << truth.Value(i, c);
     EXPECT_EQ(wrong, 0u);
-    ASSERT_EQ(doc.m_segSampleCount.size(), truth.segments.size());
+    ASSERT_EQ(doc.m_segments.size(), truth.segments.size());
     for (std::size_t s = 0; s < truth.segments.size(); ++s) {
         const sim::TruthSegment& t = truth.segments[s];
-        const DateTime start{doc.m_segYear[s], doc.m_segMonth[s],  doc.m_segDay[s],
-                             doc.m_segHour[s], doc.m_segMinute[s], doc.m_segSecond[s]};
+        const DateTime start = doc.m_segments[s].start.ToDateTime();
         EXPECT_EQ(start, t.start) << "segment " << s;
-        EXPECT_EQ(doc.m_segInterval[s], t.interval) << "segment " << s;
-        EXPECT_EQ(doc.m_segSampleCount[s], t.sampleCount) << "segment " << s;
+        EXPECT_EQ(doc.m_segments[s].interval, t.interval) << "segment " << s;
+        EXPECT_EQ(doc.m_segments[s].sampleCount, t.sampleCount) << "segment " << s;
     }
 }
 

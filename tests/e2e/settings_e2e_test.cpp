@@ -48,7 +48,7 @@ TEST_P(SettingsThenDownload, DatasetShowsTheNewSettings) {
         << rig.session.LastMessage().toStdString();
     ASSERT_EQ(rig.docs.size(), 1u);
     const CDataloggerDoc& doc = *rig.docs[0];
-    EXPECT_EQ(doc.m_segInterval.at(0), static_cast<std::uint32_t>(c.interval));
+    EXPECT_EQ(doc.m_segments.at(0).interval, static_cast<std::uint32_t>(c.interval));
     for (std::size_t ch = 0; ch < c.units.size(); ++ch)
         EXPECT_EQ(doc.m_unitIndex[ch], c.units[ch]) << "channel " << ch;
     for (std::size_t ch = 0; ch < c.alarms.size(); ++ch) {

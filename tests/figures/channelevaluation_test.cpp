@@ -49,19 +49,15 @@ CDataloggerDoc Build(const Series& s) {
     d.m_alarmEnabled[0] = {s.low.on ? 1u : 0u, s.high.on ? 1u : 0u};
     std::size_t seg = 0;
     if (s.secondSegment) {
-        d.m_segSampleCount[0] = 3;
-        d.m_segInterval[0] = 1;
+        d.m_segments[0].sampleCount = 3;
+        d.m_segments[0].interval = 1;
         for (int i = 0; i < before; ++i)
             d.Value(static_cast<std::size_t>(i), 0) = 500;
         seg = 1;
     }
-    d.m_segSampleCount[seg] = count;
-    d.m_segInterval[seg] = s.interval;
-    d.m_segYear[seg] = 2026;
-    d.m_segMonth[seg] = 3;
-    d.m_segDay[seg] = 28;
-    d.m_segHour[seg] = 23;
-    d.m_segMinute[seg] = 58;
+    d.m_segments[seg].sampleCount = count;
+    d.m_segments[seg].interval = s.interval;
+    d.m_segments[seg].start = {2026, 3, 28, 23, 58, 0};
     for (std::size_t i = 0; i < s.values.size(); ++i)
         d.Value(static_cast<std::size_t>(before) + i, 0) = s.values[i];
     return d;
@@ -238,10 +234,7 @@ TEST(ReportTexts, DurationsAndTheChannelColumn) {
     // 23:58), so the excursion ends a minute after its last reading, on the next day.
     const Series s{"590QX", 0, {20, 31, 32, 20}, {false, 10}, {true, 30}, 60, false};
     CDataloggerDoc doc = Build(s);
-    doc.m_segMax[0] = 32;
-    doc.m_segMaxIndex[0] = 2;
-    doc.m_segMin[0] = 20;
-    doc.m_segMinIndex[0] = 0;
+    doc.m_segments[0].channels[0].extremes = Extremes{32, 2, 20, 0};
     const ReportChannelTexts t = MakeReportChannelTexts(doc, 0, 0, EvaluateChannel(doc, 0, 0));
     const QString degC = QString::fromUtf16(u"\u00B0C");
     EXPECT_EQ(t.unit, degC);
@@ -262,8 +255,7 @@ TEST(ReportTexts, DurationsAndTheChannelColumn) {
 
     // No reading counts: nothing is vouched for.
     CDataloggerDoc open = Build({"590QX", 0, {-300, -300}, {}, {true, 30}, 60, false});
-    open.m_segMax[0] = -1000;
-    open.m_segMin[0] = 5000000;
+    open.m_segments[0].channels[0] = {};
     const ReportChannelTexts none = MakeReportChannelTexts(open, 0, 0, EvaluateChannel(open, 0, 0));
     EXPECT_EQ(none.maximum, "----");
     EXPECT_EQ(none.average, "----");

@@ -25,14 +25,9 @@ Segments(const char* instrument, int dateFormat,
     d.AllocateArrays();
     std::size_t i = 0;
     for (const auto& [count, interval, t] : segs) {
-        d.m_segSampleCount[i] = count;
-        d.m_segInterval[i] = interval;
-        d.m_segYear[i] = static_cast<std::uint16_t>(t.year);
-        d.m_segMonth[i] = static_cast<std::uint8_t>(t.month);
-        d.m_segDay[i] = static_cast<std::uint8_t>(t.day);
-        d.m_segHour[i] = static_cast<std::uint8_t>(t.hour);
-        d.m_segMinute[i] = static_cast<std::uint8_t>(t.minute);
-        d.m_segSecond[i] = static_cast<std::uint8_t>(t.second);
+        d.m_segments[i].sampleCount = count;
+        d.m_segments[i].interval = interval;
+        d.m_segments[i].start = SegmentStart::From(t);
         ++i;
     }
     for (int c = 0; c < channels; ++c)
@@ -81,17 +76,11 @@ TEST(ChannelTexts, SummaryAndExportVariants) {
     d.Value(0, 0) = 20.0f;
     d.Value(1, 0) = -1001.0f;
     d.Value(2, 0) = 22.0f;
-    d.m_segMax[0] = 22.0f;
-    d.m_segMaxIndex[0] = 2;
-    d.m_segMin[0] = 20.0f;
-    d.m_segMinIndex[0] = 0;
-    d.m_segAvg[0] = (20.0f - 1001.0f + 22.0f) / 3;
+    d.m_segments[0].channels[0] = {Extremes{22.0f, 2, 20.0f, 0}, (20.0f - 1001.0f + 22.0f) / 3};
     // Channel 1 never read a valid value.
     for (std::uint64_t g = 0; g < 3; ++g)
         d.Value(g, 1) = -3276.8f;
-    d.m_segMax[1] = -1000;
-    d.m_segMin[1] = 20000;
-    d.m_segAvg[1] = -3276.8f;
+    d.m_segments[0].channels[1] = {std::nullopt, -3276.8f};
     d.m_alarmEnabled[0] = {1, 1};
     d.m_header.setAlarmLow(0, 5);
     d.m_header.setAlarmHigh(0, 30);
@@ -119,11 +108,7 @@ TEST(ChannelTexts, SummaryAndExportVariants) {
 TEST(ChannelTexts, OverloadedIlluminance) {
     CDataloggerDoc d = Segments("PHOTOPROBE_1", 0, {{2, 1, {2022, 6, 1, 12, 0, 0}}});
     d.m_unitName[0][0] = "Lux";
-    d.m_segMax[0] = 5000;
-    d.m_segMaxIndex[0] = 1;
-    d.m_segMin[0] = 5000;
-    d.m_segMinIndex[0] = 0;
-    d.m_segAvg[0] = 5000;
+    d.m_segments[0].channels[0] = {Extremes{5000, 1, 5000, 0}, 5000.0f};
     const ChannelTexts s = MakeChannelTexts(d, 0, 0, TextVariant::Summary);
     EXPECT_EQ(s.maximum, "OLLux @  22-06-01 12:00:01");
     EXPECT_EQ(s.minimum, s.maximum);
@@ -180,14 +165,11 @@ TEST(AlarmLimits, ReadAsTwosComplementOfTheModelsFieldWidth) {
     EXPECT_EQ(AlarmLimitValue(d, 5, AlarmEdge::High), 0);
 }
 
-// A 590QX channel whose thermocouple was open throughout: the builder's starting extremes
-// remain and show no number (the minimum's 5000000 would otherwise print as one).
+// A 590QX channel whose thermocouple was open throughout has no statistics to show.
 TEST(ChannelTexts, QXChannelWithoutValidReading) {
     CDataloggerDoc d = Segments("590QX_1", 0, {{2, 60, {2021, 1, 2, 3, 4, 5}}});
     d.Value(0, 0) = d.Value(1, 0) = -300.0f;
-    d.m_segMax[0] = -1000;
-    d.m_segMin[0] = 5000000;
-    d.m_segAvg[0] = -300;
+    d.m_segments[0].channels[0] = {};
     for (TextVariant v : {TextVariant::Summary, TextVariant::Export}) {
         const ChannelTexts t = MakeChannelTexts(d, 0, 0, v);
         EXPECT_EQ(t.maximum, "----");

@@ -2,6 +2,7 @@
 #include "headerbytes.h"
 #include "headerdecoder.h"
 #include "openedrecord.h"
+#include "sampledoc.h"
 
 #include <gtest/gtest.h>
 
@@ -42,19 +43,18 @@ TEST(BuildDataset, K63DecodesRawAndTenthsWithFirstMaximumWinning) {
     EXPECT_FLOAT_EQ(doc.Value(1, 0), 900.0f);
     EXPECT_FLOAT_EQ(doc.Value(1, 1), -1.5f);
     EXPECT_FLOAT_EQ(doc.Value(0, 2), 40.0f);
-    EXPECT_EQ(doc.m_maxIndex[0], 1u); // ties keep the first
-    EXPECT_EQ(doc.m_maxIndex[1], 2u);
-    EXPECT_EQ(doc.m_minIndex[1], 1u);
-    EXPECT_FLOAT_EQ(doc.m_avgValue[0], (450 + 900 + 900 + 420) / 4.0f);
-    EXPECT_EQ(doc.m_segMaxIndex[1], doc.m_maxIndex[1]);
-    EXPECT_FLOAT_EQ(doc.m_segMin[2], 39.9f);
-    EXPECT_EQ(doc.m_segSampleCount, std::vector<std::uint32_t>{4});
-    EXPECT_EQ(doc.m_segInterval, std::vector<std::uint32_t>{60});
+    EXPECT_EQ(doc.m_statistics[0].extremes.value().maxIndex, 1u); // ties keep the first
+    EXPECT_EQ(doc.m_statistics[1].extremes.value().maxIndex, 2u);
+    EXPECT_EQ(doc.m_statistics[1].extremes.value().minIndex, 1u);
+    EXPECT_FLOAT_EQ(doc.m_statistics[0].average.value(), (450 + 900 + 900 + 420) / 4.0f);
+    EXPECT_EQ(doc.Statistics(0, 1), doc.m_statistics[1]);
+    EXPECT_FLOAT_EQ(doc.Statistics(0, 2).extremes.value().min, 39.9f);
+    EXPECT_EQ(testing::SampleCounts(doc), std::vector<std::uint32_t>{4});
+    EXPECT_EQ(testing::Intervals(doc), std::vector<std::uint32_t>{60});
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(texts[0], " 16-05-04 03:02:01");
-    EXPECT_EQ(doc.m_currentSegment, 0);
     EXPECT_EQ(doc.m_channelName[2], "Relative Humidity");
-    EXPECT_EQ(doc.m_axisCount, 2); // every K63 channel starts on axis 1 in the record
+    EXPECT_EQ(doc.AxisCount(), 2); // every K63 channel starts on axis 1 in the record
 }
 
 TEST(BuildDataset, PhotoprobeScalesByRangeFactor) {
@@ -66,9 +66,9 @@ TEST(BuildDataset, PhotoprobeScalesByRangeFactor) {
     BuildDataset(doc, OpenedSeven("PHOTOPROBE"), SingleHeader(3, 1), img.get(), 100.0f);
     EXPECT_FLOAT_EQ(doc.m_resolution, 100.0f);
     EXPECT_FLOAT_EQ(doc.Value(0, 0), 29100.0f);
-    EXPECT_EQ(doc.m_maxIndex[0], 2u);
+    EXPECT_EQ(doc.m_statistics[0].extremes.value().maxIndex, 2u);
     // An overloaded maximum reads "OL" in lux.
-    EXPECT_EQ(doc.FormatValue(doc.m_segMax[0], u"Lux"), "OL");
+    EXPECT_EQ(doc.FormatValue(doc.Statistics(0, 0).extremes.value().max, u"Lux"), "OL");
 }
 
 TEST(BuildDataset, QXAndV7260GiveIdenticalDatasets) {
@@ -79,8 +79,7 @@ TEST(BuildDataset, QXAndV7260GiveIdenticalDatasets) {
     BuildDataset(a, OpenedSeven("590QX"), SingleHeader(10, 4), img.get(), 1.0f);
     BuildDataset(b, OpenedSeven("V7260"), SingleHeader(10, 4), img.get(), 1.0f);
     EXPECT_EQ(a.m_values, b.m_values);
-    EXPECT_EQ(a.m_segMax, b.m_segMax);
-    EXPECT_EQ(a.m_segMinIndex, b.m_segMinIndex);
+    EXPECT_EQ(a.m_segments, b.m_segments);
     EXPECT_FLOAT_EQ(a.Value(9, 0), 20.9f);
     EXPECT_EQ(a.FormatValue(a.Value(0, 1), u"\u00B0C"), "----"); // -300.0 shows as dashes
 }
@@ -96,18 +95,12 @@ TEST(BuildDataset, QXOpenThermocoupleStaysOutOfTheStatistics) {
         img.appendS16(200 + i).appendS16(tk2[i]).appendS16(-3000).appendS16(550);
     CDataloggerDoc d;
     BuildDataset(d, OpenedSeven("590QX"), SingleHeader(6, 4), img.get(), 1.0f);
-    EXPECT_FLOAT_EQ(d.m_segMax[1], 11.2f);
-    EXPECT_EQ(d.m_segMaxIndex[1], 4u);
-    EXPECT_FLOAT_EQ(d.m_segMin[1], 3.8f);
-    EXPECT_EQ(d.m_segMinIndex[1], 0u);
-    EXPECT_FLOAT_EQ(d.m_segAvg[1], (3.8f + 11.2f + 5.0f) / 3);
-    EXPECT_FLOAT_EQ(d.m_avgValue[1], d.m_segAvg[1]);
-    EXPECT_FLOAT_EQ(d.m_minValue[1], 3.8f);
-    EXPECT_FLOAT_EQ(d.m_segAvg[0], 20.25f); // all valid: every reading counts
-    // No valid reading: the starting extremes stay and the average is the open marker,
-    // which shows as "----".
-    EXPECT_LT(d.m_segMax[2], d.m_segMin[2]);
-    EXPECT_EQ(d.FormatValue(d.m_segAvg[2], u"\u00B0C"), "----");
+    EXPECT_EQ(d.Statistics(0, 1).extremes, (Extremes{11.2f, 4u, 3.8f, 0u}));
+    EXPECT_FLOAT_EQ(d.Statistics(0, 1).average.value(), (3.8f + 11.2f + 5.0f) / 3);
+    EXPECT_EQ(d.m_statistics[1], d.Statistics(0, 1));
+    EXPECT_FLOAT_EQ(d.Statistics(0, 0).average.value(), 20.25f); // every reading counts
+    // No valid reading: neither extremes nor an average.
+    EXPECT_EQ(d.Statistics(0, 2), ChannelStatistics{});
     // The readings themselves are kept as the logger stored them.
     EXPECT_FLOAT_EQ(d.Value(2, 1), -300.0f);
 }
@@ -132,7 +125,7 @@ TEST(BuildDataset, SingleSegmentNeverReadsPastTheImage) {
     BuildDataset(doc, OpenedSeven("K63"), SingleHeader(1000, 3), img.get(), 1.0f);
     EXPECT_EQ(doc.SampleCount(), 1u);
     EXPECT_EQ(doc.m_values.size(), 3u);
-    EXPECT_EQ(doc.m_segSampleCount[0], 1u);
+    EXPECT_EQ(doc.m_segments[0].sampleCount, 1u);
 }
 
 // Three W4 runs with an open thermocouple and a reading below the valid range.
@@ -160,27 +153,26 @@ TEST(BuildDataset, W4ThreeSegments) {
     CDataloggerDoc doc;
     const QStringList texts = BuildDataset(doc, r, d.header, img.get(), 1.0f);
     ASSERT_EQ(doc.SegmentCount(), 3u);
-    EXPECT_EQ(doc.m_segSampleCount, (std::vector<std::uint32_t>{3, 2, 1}));
-    EXPECT_EQ(doc.m_segInterval, (std::vector<std::uint32_t>{10, 60, 3600}));
+    EXPECT_EQ(testing::SampleCounts(doc), (std::vector<std::uint32_t>{3, 2, 1}));
+    EXPECT_EQ(testing::Intervals(doc), (std::vector<std::uint32_t>{10, 60, 3600}));
     EXPECT_EQ(doc.SegmentFirst(2), 5u);
     EXPECT_EQ(doc.SegmentOf(4), 1u);
-    EXPECT_EQ(doc.m_segMinute[1], 0);
-    EXPECT_EQ(doc.m_segSecond[1], 30);
+    EXPECT_EQ(doc.m_segments[1].start.minute, 0);
+    EXPECT_EQ(doc.m_segments[1].start.second, 30);
     EXPECT_EQ(texts,
               (QStringList{" 27/10/18 23:59:50", " 28/10/18 01:00:30", " 01/12/18 12:00:00"}));
     // Open circuit (3276.7 is valid, below 5000) counts; -3276.8 is ignored for max/min.
-    const auto at = [](std::size_t s, int c) { return CDataloggerDoc::StatIndex(s, c); };
-    EXPECT_FLOAT_EQ(doc.m_segMax[at(0, 0)], 20.2f);
-    EXPECT_EQ(doc.m_segMaxIndex[at(0, 0)], 2u);
-    EXPECT_FLOAT_EQ(doc.m_segMax[at(0, 2)], -1000.0f); // no valid reading
-    EXPECT_FLOAT_EQ(doc.m_segMin[at(0, 2)], 20000.0f);
-    EXPECT_FLOAT_EQ(doc.m_segAvg[at(0, 2)], -3276.8f); // the average still includes them
-    EXPECT_EQ(doc.m_segMaxIndex[at(1, 0)], 3u);        // global index
-    EXPECT_FLOAT_EQ(doc.m_segMin[at(1, 3)], 20000.0f); // -1000.1 is out of range
+    EXPECT_FLOAT_EQ(doc.Statistics(0, 0).extremes.value().max, 20.2f);
+    EXPECT_EQ(doc.Statistics(0, 0).extremes.value().maxIndex, 2u);
+    EXPECT_FALSE(doc.Statistics(0, 2).extremes); // no valid reading
+    // The average still includes them.
+    EXPECT_FLOAT_EQ(doc.Statistics(0, 2).average.value(), -3276.8f);
+    EXPECT_EQ(doc.Statistics(1, 0).extremes.value().maxIndex, 3u); // global index
+    EXPECT_FALSE(doc.Statistics(1, 3).extremes);                   // -1000.1 is out of range
     EXPECT_EQ(doc.m_header.interval(), 10);
     EXPECT_EQ(doc.m_header.startYear(), 2018);
     // The axis falls back when the segment has no valid data on some channels only.
-    EXPECT_EQ(doc.m_axisCount, 1);
+    EXPECT_EQ(doc.AxisCount(), 1);
 }
 
 TEST(BuildDataset, W2ImageThatDisagreesWithItsHeader) {
@@ -228,10 +220,10 @@ TEST(BuildDataset, W2ImageThatDisagreesWithItsHeader) {
         EXPECT_EQ(doc.SampleCount(), row.samples) << row.what;
         EXPECT_EQ(doc.SegmentCount(), row.segments) << row.what;
         EXPECT_EQ(doc.m_values.size(), row.samples * 2u) << row.what;
-        EXPECT_EQ(doc.m_segSampleCount.size(), row.segments) << row.what;
+        EXPECT_EQ(doc.m_segments.size(), row.segments) << row.what;
         std::uint64_t sum = 0;
-        for (auto n : doc.m_segSampleCount)
-            sum += n;
+        for (const Segment& segment : doc.m_segments)
+            sum += segment.sampleCount;
         EXPECT_EQ(sum, row.samples) << row.what;
         EXPECT_EQ(static_cast<std::uint32_t>(texts.size()), row.segments) << row.what;
     }

@@ -116,14 +116,12 @@ TEST_P(EmulatorPerModel, BlocksGiveBackTheImageAndTheDatasetTheTruth) {
     const sim::MemoryTruth& truth = emu.Truth();
     ASSERT_EQ(doc.m_values.size(), truth.values.size());
     EXPECT_EQ(doc.m_values, truth.values);
-    ASSERT_EQ(doc.m_segSampleCount.size(), truth.segments.size());
+    ASSERT_EQ(doc.m_segments.size(), truth.segments.size());
     for (std::size_t s = 0; s < truth.segments.size(); ++s) {
         const auto& seg = truth.segments[s];
-        EXPECT_EQ(doc.m_segSampleCount[s], seg.sampleCount);
-        EXPECT_EQ(doc.m_segInterval[s], seg.interval);
-        EXPECT_EQ((DateTime{doc.m_segYear[s], doc.m_segMonth[s], doc.m_segDay[s], doc.m_segHour[s],
-                            doc.m_segMinute[s], doc.m_segSecond[s]}),
-                  seg.start);
+        EXPECT_EQ(doc.m_segments[s].sampleCount, seg.sampleCount);
+        EXPECT_EQ(doc.m_segments[s].interval, seg.interval);
+        EXPECT_EQ(doc.m_segments[s].start.ToDateTime(), seg.start);
     }
 }
 

@@ -65,11 +65,7 @@ inline CDataloggerDoc MakeDoc(const QString& instrument, int channels,
         if (doc.m_unitName[c][0].isEmpty())
             doc.m_unitName[c][0] = QStringLiteral("\u00B0C");
         doc.m_alarmEnabled[c] = {static_cast<std::uint32_t>(c % 2), 1};
-        doc.m_maxValue[c] = 100.5f + static_cast<float>(c);
-        doc.m_minValue[c] = -3.25f;
-        doc.m_avgValue[c] = 42.0f;
-        doc.m_maxIndex[c] = 7;
-        doc.m_minIndex[c] = 9;
+        doc.m_statistics[c] = {Extremes{100.5f + static_cast<float>(c), 7, -3.25f, 9}, 42.0f};
     }
     doc.SetDownloadGraphDefaults();
     doc.m_channelColour[4] = Rgb(1, 2, 3);
@@ -78,14 +74,10 @@ inline CDataloggerDoc MakeDoc(const QString& instrument, int channels,
     std::size_t g = 0;
     for (std::size_t s = 0; s < segments.size(); ++s) {
         const SegmentSpec& spec = segments[s];
-        doc.m_segSampleCount[s] = spec.count;
-        doc.m_segInterval[s] = spec.interval;
-        doc.m_segYear[s] = static_cast<std::uint16_t>(spec.start.year);
-        doc.m_segMonth[s] = static_cast<std::uint8_t>(spec.start.month);
-        doc.m_segDay[s] = static_cast<std::uint8_t>(spec.start.day);
-        doc.m_segHour[s] = static_cast<std::uint8_t>(spec.start.hour);
-        doc.m_segMinute[s] = static_cast<std::uint8_t>(spec.start.minute);
-        doc.m_segSecond[s] = static_cast<std::uint8_t>(spec.start.second);
+        Segment& segment = doc.m_segments[s];
+        segment.sampleCount = spec.count;
+        segment.interval = spec.interval;
+        segment.start = SegmentStart::From(spec.start);
         for (int c = 0; c < channels; ++c) {
             float mx = -1000, mn = 20000, sum = 0;
             std::uint32_t mxi = 0, mni = 0;
@@ -98,18 +90,29 @@ inline CDataloggerDoc MakeDoc(const QString& instrument, int channels,
                     mn = v, mni = static_cast<std::uint32_t>(g + k);
                 sum += v;
             }
-            const std::size_t at = CDataloggerDoc::StatIndex(s, c);
-            doc.m_segMax[at] = mx;
-            doc.m_segMin[at] = mn;
-            doc.m_segAvg[at] = spec.count ? sum / static_cast<float>(spec.count) : 0.0f;
-            doc.m_segMaxIndex[at] = mxi;
-            doc.m_segMinIndex[at] = mni;
+            segment.channels[c] = {CountedExtremes(mx, mxi, mn, mni),
+                                   spec.count
+                                       ? std::optional<float>(sum / static_cast<float>(spec.count))
+                                       : std::nullopt};
         }
         g += spec.count;
     }
     doc.m_resolution = 1.0f;
-    doc.ComputeAxisRanges();
     return doc;
+}
+
+// Every segment's sample count, and every segment's interval, in segment order.
+inline std::vector<std::uint32_t> SampleCounts(const CDataloggerDoc& doc) {
+    std::vector<std::uint32_t> out;
+    for (const Segment& s : doc.m_segments)
+        out.push_back(s.sampleCount);
+    return out;
+}
+inline std::vector<std::uint32_t> Intervals(const CDataloggerDoc& doc) {
+    std::vector<std::uint32_t> out;
+    for (const Segment& s : doc.m_segments)
+        out.push_back(s.interval);
+    return out;
 }
 
 // UTF-16LE bytes to text, and the text split into its CR LF lines.

@@ -163,8 +163,8 @@ TEST_F(Workbook, SummaryHoldsNumbersAndTimes) {
     CDataloggerDoc doc = MakeDoc(QStringLiteral("590QX_1"), 2, {{90, 60, {2015, 6, 30, 8, 0, 0}}});
     doc.m_alarmEnabled[0] = {1, 1};
     doc.m_header.setAlarmLow(0, 65526); // -10, as configured
-    doc.m_segMax[1] = -300.0f;          // channel 2 has no reading with a number: "----"
-    doc.m_segMin[1] = -300.0f;
+    // Channel 2 has no reading with a number: "----".
+    doc.m_segments[0].channels[1].extremes = Extremes{-300.0f, 0, -300.0f, 0};
     const QJsonObject s = Sheet(Write(doc, {}, 30), "Summary");
     ExpectCell(Cell(s, 0, 0), "s", QStringLiteral("590QX_1 SUMMARY"));
     ExpectCell(Cell(s, 2, 0), "s", QStringLiteral("Segment 1"));
@@ -181,7 +181,8 @@ TEST_F(Workbook, SummaryHoldsNumbersAndTimes) {
         {6, "End Time:", "d", "2015-06-30T09:29:00", "yyyy-mm-dd hh:mm:ss"},
         {7, "Log Time:", "d", "01:30:00", "[h]:mm:ss"}, // a duration: 90 samples of 60 s
         {9, "Channel 1:", "s", doc.m_channelName[0], ""},
-        {10, "Maximum:", "n", static_cast<double>(doc.m_segMax[0]), "0.00"},
+        {10, "Maximum:", "n", static_cast<double>(doc.Statistics(0, 0).extremes.value().max),
+         "0.00"},
         {13, "High Alarm:", "n", 40, "0.0"},
         {14, "Low Alarm:", "n", -10, "0.0"},
     };

@@ -58,7 +58,7 @@ TEST_P(DialogThenDownload, DownloadShowsTheNewSettings) {
         << logger.session.LastMessage().toStdString();
     ASSERT_EQ(logger.docs.size(), 1u);
     const CDataloggerDoc& doc = *logger.docs[0];
-    EXPECT_EQ(doc.m_segInterval.at(0), c.interval);
+    EXPECT_EQ(doc.m_segments.at(0).interval, c.interval);
     for (std::size_t ch = 0; ch < c.units.size(); ++ch)
         EXPECT_EQ(doc.m_unitIndex[ch], c.units[ch]) << "channel " << ch;
     for (std::size_t ch = 0; ch < c.alarms.size(); ++ch) {

@@ -70,7 +70,6 @@ TEST(DataloggerView, FirstPaintIsAnnouncedOnceAndPlacesTheBars) {
 
 TEST(DataloggerView, TwoAxesGetTheRightBarWhichFollowsTheZoom) {
     ViewRig rig(3, {0, 1, 1});
-    rig.doc.ComputeAxisRanges();
     rig.view->grab();
     auto* right = rig.Child<QScrollBar>(ids::graph::kVScrollRight);
     ASSERT_TRUE(right);
@@ -85,7 +84,6 @@ TEST(DataloggerView, TwoAxesGetTheRightBarWhichFollowsTheZoom) {
     EXPECT_EQ(right->value(), 12);
 
     rig.doc.m_axisOf = {};
-    rig.doc.ComputeAxisRanges();
     rig.view->OnUpdate();
     EXPECT_FALSE(right->isVisibleTo(rig.view.get())) << "back to one axis";
 }

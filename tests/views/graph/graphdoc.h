@@ -26,8 +26,10 @@ inline CDataloggerDoc GraphDoc(int channels, const std::vector<std::uint32_t>& c
 }
 
 // The state a fresh dataset gets, with the axis ends given.
-inline GraphState StateFor(CDataloggerDoc& doc, double axisMin, double axisMax) {
+inline GraphState StateFor(const CDataloggerDoc& doc, double axisMin, double axisMax,
+                           std::uint32_t segment = 0) {
     GraphState g;
+    g.m_segment = segment;
     g.ResetForSegment(doc);
     g.m_axisMin = {axisMin, axisMin};
     g.m_axisMax = {axisMax, axisMax};

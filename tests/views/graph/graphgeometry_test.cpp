@@ -43,7 +43,7 @@ TEST(GraphGeometry, HundredSamplesOn780PixelsTickEveryThirteenth) {
     CDataloggerDoc doc = GraphDoc(1, {100}, [](std::size_t, int) { return 0.0f; });
     GraphState g = StateFor(doc, 0, 10);
     const Rect area = PlotArea(1000, 700);
-    MapSamples(g, doc.m_axisCount, area);
+    MapSamples(g, doc.AxisCount(), area);
     EXPECT_DOUBLE_EQ(g.m_pixelsPerSample, 780.0 / 99);
     EXPECT_NEAR(g.SampleDistance(), 7.879, 0.001);
     EXPECT_EQ(TickStep(g.SampleDistance(), area.Width()), 13);

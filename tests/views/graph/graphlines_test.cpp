@@ -20,7 +20,7 @@ struct Walked {
 };
 
 Walked Walk(CDataloggerDoc& doc, GraphState& g, const Rect& area, std::array<bool, 5> shown) {
-    MapSamples(g, doc.m_axisCount, area);
+    MapSamples(g, doc.AxisCount(), area);
     Walked w;
     w.walk = MakeLineWalk(g, area);
     const float* rows = doc.m_values.data() + (g.m_firstSample - 1) * doc.ChannelCount();

@@ -77,8 +77,7 @@ TEST(GraphPainter, OverloadsStayOutOfTheAutomaticRangeAndSitOnTheTopEdge) {
     CDataloggerDoc doc = MakeDoc(QStringLiteral("PHOTOPROBE_1"), 1, {{60, 60}});
     for (std::size_t k = 0; k < 60; ++k)
         doc.Value(k, 0) = k == 20 || k == 21 || k == 40 ? kOverload : 100.0f + 12.0f * k;
-    doc.m_segMax[0] = kOverload;
-    doc.m_segMin[0] = 100.0f;
+    doc.m_segments[0].channels[0].extremes = Extremes{kOverload, 20, 100.0f, 0};
     ASSERT_EQ(doc.FormatValue(kOverload, doc.UnitInUse(0)), QStringLiteral("OL"));
     GraphState g;
     g.ResetForSegment(doc);
@@ -148,8 +147,7 @@ TEST(GraphPainter, RowsFromMinusTwoToTwentyEightLabelTheLeftAxis) {
 TEST(GraphPainter, OneSampleSegmentShowsOneTimeLabelAtTheLeftEdge) {
     // Segment 1 holds one sample that starts 2016-05-04 03:02:01 (the fixture's start).
     CDataloggerDoc doc = GraphDoc(1, {3, 1}, [](std::size_t, int) { return 3.0f; });
-    doc.m_currentSegment = 1;
-    GraphState g = StateFor(doc, 0, 10);
+    GraphState g = StateFor(doc, 0, 10, 1);
     const Recorded r = Record(doc, g);
     const RecordedText* time = r.Find(" 03:02:01");
     const RecordedText* date = r.Find(" 16-05-04 ");
@@ -169,8 +167,7 @@ TEST(GraphPainter, OneSampleSegmentShowsOneTimeLabelAtTheLeftEdge) {
 
 TEST(GraphPainter, EmptySegmentShowsBackgroundAndGridOnly) {
     CDataloggerDoc doc = GraphDoc(1, {3, 0}, [](std::size_t, int) { return 3.0f; });
-    doc.m_currentSegment = 1;
-    GraphState g = StateFor(doc, 0, 10);
+    GraphState g = StateFor(doc, 0, 10, 1);
     const Recorded r = Record(doc, g);
     EXPECT_TRUE(r.texts.empty());
     ASSERT_EQ(r.lines.size(), 11u);
@@ -260,7 +257,6 @@ TEST(GraphPainter, StampedMarksLookLikeDrawnOnes) {
         });
         doc.m_markPoints = {1, 1, 1};
         doc.m_axisOf = {0, 0, 1};
-        doc.m_axisCount = 2;
         GraphState g = StateFor(doc, 0, 20);
         const QImage stamped = Paint(doc, g);
         QImage drawn(kClient, QImage::Format_RGB32);

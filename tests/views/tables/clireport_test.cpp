@@ -76,12 +76,9 @@ void Restate(CDataloggerDoc& doc) {
                 if (v < mn)
                     mn = v, mni = static_cast<std::uint32_t>(g);
             }
-            const std::size_t at = CDataloggerDoc::StatIndex(s, c);
-            doc.m_segMax[at] = mx;
-            doc.m_segMin[at] = mn;
-            doc.m_segAvg[at] = sum / static_cast<float>(doc.m_segSampleCount[s]);
-            doc.m_segMaxIndex[at] = mxi;
-            doc.m_segMinIndex[at] = mni;
+            doc.m_segments[s].channels[c] = {CountedExtremes(mx, mxi, mn, mni),
+                                             sum /
+                                                 static_cast<float>(doc.m_segments[s].sampleCount)};
         }
 }
 

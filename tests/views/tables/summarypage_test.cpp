@@ -23,8 +23,7 @@ CDataloggerDoc W4WithAlarms() {
 
 TEST(SummaryPage, FiveFiguresAnEmptyLineAndTwentyChannelLines) {
     CDataloggerDoc doc = W4WithAlarms();
-    doc.m_currentSegment = 1;
-    const SummaryPage page = LayoutSummaryPage(doc, QRect(0, 0, 1536, 864), 1.0, kScreen);
+    const SummaryPage page = LayoutSummaryPage(doc, 1, QRect(0, 0, 1536, 864), 1.0, kScreen);
     EXPECT_EQ(page.title, "W4_00003 SUMMARY");
     EXPECT_EQ(page.titleX, 768 - 16 * 8);
     ASSERT_EQ(page.lines.size(), 25u);
@@ -63,8 +62,8 @@ TEST(SummaryPage, FiveFiguresAnEmptyLineAndTwentyChannelLines) {
 
 TEST(SummaryPage, PrintedAtTwiceTheScreenHeightEverythingDoubles) {
     const CDataloggerDoc doc = W4WithAlarms();
-    const SummaryPage screen = LayoutSummaryPage(doc, QRect(0, 0, 1536, 864), 1.0, kScreen);
-    const SummaryPage paper = LayoutSummaryPage(doc, QRect(0, 0, 3072, 2160), 2.0, kScreen);
+    const SummaryPage screen = LayoutSummaryPage(doc, 0, QRect(0, 0, 1536, 864), 1.0, kScreen);
+    const SummaryPage paper = LayoutSummaryPage(doc, 0, QRect(0, 0, 3072, 2160), 2.0, kScreen);
     EXPECT_EQ(paper.metrics.fontHeight, 2 * screen.metrics.fontHeight);
     EXPECT_EQ(paper.titleX, 2 * screen.titleX);
     ASSERT_EQ(paper.lines.size(), screen.lines.size());
@@ -78,11 +77,10 @@ TEST(SummaryPage, PrintedAtTwiceTheScreenHeightEverythingDoubles) {
 }
 
 TEST(SummaryPage, ChannelWithoutValidReadingsShowsDashesWithoutUnitAndTime) {
-    // A W2 segment whose channel 1 read -1000 or less throughout keeps the starting values.
+    // A W2 segment whose channel 1 read -1000 or less throughout has no extremes.
     CDataloggerDoc doc = MakeDoc(QStringLiteral("W2_00002"), 2, {{4, 10}});
-    doc.m_segMax[0] = -1000;
-    doc.m_segMin[0] = 20000;
-    const SummaryPage page = LayoutSummaryPage(doc, QRect(0, 0, 1536, 864), 1.0, kScreen);
+    doc.m_segments[0].channels[0].extremes.reset();
+    const SummaryPage page = LayoutSummaryPage(doc, 0, QRect(0, 0, 1536, 864), 1.0, kScreen);
     ASSERT_GE(page.lines.size(), 9u);
     EXPECT_EQ(page.lines[6].label, "Maximum:");
     EXPECT_EQ(page.lines[6].text, "----");
@@ -98,19 +96,19 @@ TEST(SummaryPage, TitleStaysOnTheAreaOfANarrowWindow) {
         int titleX;
     } cases[] = {{1536, 640}, {400, 72}, {300, 22}, {256, 10}, {100, 10}};
     for (const auto& c : cases)
-        EXPECT_EQ(LayoutSummaryPage(doc, QRect(0, 0, c.width, 600), 1.0, kScreen).titleX, c.titleX)
+        EXPECT_EQ(LayoutSummaryPage(doc, 0, QRect(0, 0, c.width, 600), 1.0, kScreen).titleX,
+                  c.titleX)
             << c.width;
 }
 
 TEST(SummaryPage, EmptyDocumentHasOnlyTheTitle) {
     const SummaryPage page =
-        LayoutSummaryPage(CDataloggerDoc(), QRect(0, 0, 1536, 864), 1.0, kScreen);
+        LayoutSummaryPage(CDataloggerDoc(), 0, QRect(0, 0, 1536, 864), 1.0, kScreen);
     EXPECT_EQ(page.title, " SUMMARY");
     EXPECT_TRUE(page.lines.empty());
     // A current segment beyond the last one draws no figures either.
-    CDataloggerDoc doc = W4WithAlarms();
-    doc.m_currentSegment = 2;
-    EXPECT_TRUE(LayoutSummaryPage(doc, QRect(0, 0, 100, 100), 1.0, kScreen).lines.empty());
+    const CDataloggerDoc doc = W4WithAlarms();
+    EXPECT_TRUE(LayoutSummaryPage(doc, 2, QRect(0, 0, 100, 100), 1.0, kScreen).lines.empty());
 }
 
 } // namespace

@@ -76,8 +76,9 @@ TEST(ViewFactory, MakesTheListAndTheSummary) {
 
 TEST(ListView, ShowsTheRowsOfTheCurrentSegment) {
     CDataloggerDoc doc = ThreeSegmentW4();
-    doc.m_currentSegment = 1;
-    CLOGListView view({&doc}, nullptr);
+    GraphState graph;
+    graph.m_segment = 1;
+    CLOGListView view({&doc, &graph}, nullptr);
     view.resize(900, 500);
     view.show();
     QTableView* list = view.List();
@@ -100,7 +101,7 @@ TEST(ListView, ShowsTheRowsOfTheCurrentSegment) {
     // Another segment: its row count and its samples, the model staying consistent.
     QAbstractItemModelTester tester(list->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
-    doc.m_currentSegment = 2;
+    graph.m_segment = 2;
     view.OnUpdate();
     EXPECT_EQ(list->model()->rowCount(), 3);
     EXPECT_EQ(Cell(*list, 2, 0), "3");
@@ -171,8 +172,8 @@ protected:
     void SetUp() override {
         doc = testing::MakeDoc(QStringLiteral("W4_00003"), 4,
                                {{5, 10}, {kRows, 1, {2015, 7, 2, 22, 22, 0}}});
-        doc.m_currentSegment = 1;
-        view = std::make_unique<CLOGListView>(ViewDocument{&doc}, nullptr);
+        graph.m_segment = 1;
+        view = std::make_unique<CLOGListView>(ViewDocument{&doc, &graph}, nullptr);
         view->resize(900, 500);
         view->show();
         QApplication::processEvents(); // laid out as the user sees it
@@ -201,6 +202,7 @@ protected:
     }
 
     CDataloggerDoc doc;
+    GraphState graph;
     std::unique_ptr<CLOGListView> view;
     QTableView* list = nullptr;
     QScrollBar* bar = nullptr;
@@ -355,7 +357,7 @@ TEST_F(LongSegmentList, CopyPutsTheSelectedRowsWithTheHeaderOnTheClipboard) {
         EXPECT_TRUE(lines[row].startsWith(QString::number(row) + u'\t')) << row;
 
     // Nothing selected: the clipboard keeps what it had.
-    doc.m_currentSegment = 0;
+    graph.m_segment = 0;
     view->OnUpdate();
     clipboard->setText(QStringLiteral("before"));
     Key(Qt::Key_C, Qt::ControlModifier);
@@ -396,9 +398,10 @@ TEST(ListView, PrintsSeventyFiveRowsAPage) {
     };
     for (const Case& c : {Case{1, 150, 2}, Case{1, 151, 3}, Case{0, 5, 1}}) {
         doc = ThreeSegmentW4();
-        doc.m_currentSegment = c.segment;
-        doc.m_segSampleCount[1] = c.count;
-        CLOGListView view({&doc}, nullptr);
+        doc.m_segments[1].sampleCount = c.count;
+        GraphState graph;
+        graph.m_segment = static_cast<std::uint32_t>(c.segment);
+        CLOGListView view({&doc, &graph}, nullptr);
         QPrinter printer(QPrinter::HighResolution);
         const QString path = dir.filePath(QStringLiteral("list%1.pdf").arg(c.count));
         PdfPrinter(printer, path);
@@ -407,8 +410,9 @@ TEST(ListView, PrintsSeventyFiveRowsAPage) {
     }
     // A chosen page range prints only those pages.
     doc = ThreeSegmentW4();
-    doc.m_currentSegment = 1;
-    CLOGListView view({&doc}, nullptr);
+    GraphState graph;
+    graph.m_segment = 1;
+    CLOGListView view({&doc, &graph}, nullptr);
     QPrinter printer(QPrinter::HighResolution);
     const QString path = dir.filePath(QStringLiteral("range.pdf"));
     PdfPrinter(printer, path);

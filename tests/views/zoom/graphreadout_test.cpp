@@ -43,9 +43,8 @@ TEST(GraphReadout, NearestSampleByHalfDistance) {
 TEST(GraphReadout, NearestSampleStaysInsideTheSegment) {
     // Segment 1 (10 samples after 5) shown.
     CDataloggerDoc doc = ZoomDoc(1, {5, 10}, [](std::size_t, int) { return 1.0f; });
-    doc.m_currentSegment = 1;
     const Rect area{110, 70, 560, 270};
-    GraphState g = LaidOut(doc, area, 0, 10);
+    GraphState g = LaidOut(doc, area, 0, 10, 1);
     EXPECT_EQ(NearestSampleAt(doc, g, 560).g, 14) << "the right edge is the last sample";
 
     // A narrowed window still reads up to the segment's end.
@@ -77,7 +76,6 @@ TEST(GraphReadout, TextsCountWithinTheSegment) {
     CDataloggerDoc doc =
         ZoomDoc(2, {7, 5}, [](std::size_t g, int c) { return float(g) + 0.25f + c; },
                 {2016, 5, 4, 10, 0, 0});
-    doc.m_currentSegment = 1;
     const ReadoutTexts t = MakeReadoutTexts(doc, 8, 0); // the second sample of segment 2
     EXPECT_EQ(t.channel, u' ' + doc.m_channelName[0]);
     EXPECT_EQ(t.number, " 2");

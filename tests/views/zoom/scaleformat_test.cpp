@@ -1,4 +1,5 @@
 // The scale format's spans, clamping, units and checks, and its dialog.
+#include "autoaxisranges.h"
 #include "scaleformat.h"
 #include "scaleformatdlg.h"
 #include "zoomdoc.h"
@@ -20,8 +21,7 @@ struct ScaleRig {
     explicit ScaleRig(int channels = 1) {
         doc = ZoomDoc(channels, {7, 100}, [](std::size_t g, int) { return float(g % 30); },
                       {2016, 5, 4, 10, 0, 0});
-        doc.m_currentSegment = 1;
-        doc.ComputeAxisRanges();
+        state.m_segment = 1;
         state.ResetForSegment(doc);
     }
     CDataloggerDoc doc;
@@ -51,7 +51,7 @@ TEST(ScaleFormat, TimeSpans) {
     };
     ScaleRig rig;
     for (const Case& c : cases) {
-        const scale::Span span = scale::SpanOf(rig.doc, c.start, c.end);
+        const scale::Span span = scale::SpanOf(rig.doc, 1, c.start, c.end);
         EXPECT_EQ(span.message, c.message) << c.start.hour << ":" << c.start.minute;
         if (c.message.isEmpty()) {
             EXPECT_EQ(span.first, c.first) << c.start.hour << ":" << c.start.minute;
@@ -102,7 +102,8 @@ TEST(ScaleFormat, OkAppliesOrChangesNothing) {
     EXPECT_EQ(rig.state.m_firstSample, 8);
     EXPECT_EQ(rig.state.m_lastSample, 107);
     EXPECT_EQ(rig.state.m_fullRange, 1);
-    EXPECT_DOUBLE_EQ(rig.state.m_axisMin[0], scale::ThreeDecimals(rig.doc.m_autoAxisMin[0]));
+    EXPECT_DOUBLE_EQ(rig.state.m_axisMin[0],
+                     scale::ThreeDecimals(AutoAxisRanges(rig.doc, 1).min[0]));
 
     // An equal maximum is refused and nothing else is applied either.
     f.start = At(10, 5, 30);
@@ -126,7 +127,7 @@ TEST(ScaleFormat, OkAppliesOrChangesNothing) {
     EXPECT_EQ(f.Apply(rig.doc, rig.state), QString());
     EXPECT_EQ(rig.state.m_firstSample, 8);
     EXPECT_EQ(rig.state.m_lastSample, 107);
-    EXPECT_DOUBLE_EQ(rig.state.m_axisMax[0], rig.doc.m_autoAxisMax[0]);
+    EXPECT_DOUBLE_EQ(rig.state.m_axisMax[0], AutoAxisRanges(rig.doc, 1).max[0]);
 }
 
 TEST(ScaleFormatDlg, EditsClampAndOkChecks) {
@@ -178,7 +179,7 @@ TEST(ScaleFormatDlg, EditsClampAndOkChecks) {
 
 TEST(ScaleFormatDlg, UnitListFollowsTheChannel) {
     ScaleRig rig(4); // four thermocouple channels
-    rig.doc.m_axisCount = 2;
+    rig.doc.m_axisOf = {0, 0, 1, 1};
     CScaleFormatDlg dlg({&rig.doc, &rig.state}, nullptr);
     auto* units = dlg.findChild<QComboBox*>("unitCombo");
     auto* channels = dlg.findChild<QComboBox*>("channelCombo");

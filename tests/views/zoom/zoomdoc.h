@@ -26,13 +26,15 @@ inline CDataloggerDoc ZoomDoc(int channels, const std::vector<std::uint32_t>& co
 }
 
 // The state after a full-range paint of the current segment with the given axis ends.
-inline GraphState LaidOut(CDataloggerDoc& doc, const Rect& area, double axisMin, double axisMax) {
+inline GraphState LaidOut(const CDataloggerDoc& doc, const Rect& area, double axisMin,
+                          double axisMax, std::uint32_t segment = 0) {
     GraphState g;
+    g.m_segment = segment;
     g.ResetForSegment(doc);
     g.m_axisMin = {axisMin, axisMin};
     g.m_axisMax = {axisMax, axisMax};
     g.m_plotRect = area;
-    graph::MapSamples(g, doc.m_axisCount, area);
+    graph::MapSamples(g, doc.AxisCount(), area);
     return g;
 }
 
