@@ -3,6 +3,7 @@
 #include "alarmlimit.h"
 #include "channelevaluation.h"
 #include "csvexport.h"
+#include "instrumentid.h"
 #include "modelcatalogue.h"
 #include "sampleclock.h"
 #include "statistictexts.h"
@@ -137,11 +138,10 @@ QJsonObject DatasetJson(const CDataloggerDoc& doc, std::uint32_t first, std::uin
     QJsonArray segments;
     for (std::uint32_t s = first; s < last && s < doc.m_segSampleCount.size(); ++s)
         segments.append(SegmentJson(doc, s));
-    const QString name = doc.m_instrumentName;
-    const qsizetype underscore = name.indexOf(u'_');
-    return {{"instrument", name},
-            {"model", ModelCodeOf(name).toString()},
-            {"serialNumber", underscore < 0 ? QString() : name.mid(underscore + 1)},
+    const InstrumentId id = InstrumentId::Parse(doc.m_instrumentName);
+    return {{"instrument", doc.m_instrumentName},
+            {"model", id.ModelText()},
+            {"serialNumber", id.serial},
             {"sampleCount", static_cast<double>(doc.SampleCount())},
             {"segmentCount", static_cast<double>(doc.SegmentCount())},
             {"segments", segments}};

@@ -1,5 +1,6 @@
 #include "dataloggerdoc.h"
 
+#include "instrumentid.h"
 #include "modelcatalogue.h"
 #include "numbertext.h"
 #include "valuemarker.h"
@@ -12,6 +13,11 @@
 #include <utility>
 
 namespace qdl {
+
+void CDataloggerDoc::SetInstrument(QString name) {
+    const ModelInfo* model = InstrumentId::Parse(name).Model();
+    SetInstrument(std::move(name), model);
+}
 
 void CDataloggerDoc::AllocateArrays() {
     const std::size_t n = SampleCount();
@@ -95,7 +101,7 @@ double CDataloggerDoc::ConvertUnit(double value, QStringView unit) const {
 QString CDataloggerDoc::FormatValue(double value, QStringView unit) const {
     const double v = ConvertUnit(value, unit);
     QString text = FixedText(v, 2);
-    const ModelInfo* model = FindModel(ModelCodeOf(m_instrumentName));
+    const ModelInfo* model = Model();
     const DisplayRule rule = model ? model->displayRule : DisplayRule::Plain;
     switch (MarkerOf(rule, value, v, unit == u"Lux", unit == u"FC", m_resolution)) {
     case ValueMarker::Overload:
@@ -201,7 +207,7 @@ void CDataloggerDoc::HeaderFromFirstSegment() {
 }
 
 void CDataloggerDoc::SetDownloadGraphDefaults() {
-    const ModelInfo* model = FindModel(ModelCodeOf(m_instrumentName));
+    const ModelInfo* model = Model();
     for (int c = 0; c < kRecordChannels; ++c) {
         m_showDataLine[c] = 1;
         m_showHighAlarmLine[c] = 0;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace qdl {
@@ -66,11 +67,21 @@ public:
     std::vector<float> m_segMax, m_segMin, m_segAvg;
     std::vector<std::uint32_t> m_segMaxIndex, m_segMinIndex;
 
-    QString m_instrumentName;
+    QString m_instrumentName; // set through SetInstrument, which also sets the model
     int m_currentSegment = 0;
     bool m_openedFromFile = false;
     bool m_saved = false;
     std::uint8_t m_activeTab = 0;
+
+    // The instrument's name and its model's catalogue entry, set together where the name
+    // enters (a download, a data file); the one-argument form takes the model from the name.
+    void SetInstrument(QString name, const ModelInfo* model) {
+        m_instrumentName = std::move(name);
+        m_model = model;
+    }
+    void SetInstrument(QString name);
+    // nullptr for a model the catalogue does not know.
+    const ModelInfo* Model() const { return m_model; }
 
     // --- sizes ---
     std::uint32_t SampleCount() const { return m_header.sampleCount(); }
@@ -133,6 +144,9 @@ public:
     // The graph settings a download gets when it first fills a document (all of them
     // travel with the data file).
     void SetDownloadGraphDefaults();
+
+private:
+    const ModelInfo* m_model = nullptr;
 };
 
 } // namespace qdl

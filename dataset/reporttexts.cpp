@@ -1,5 +1,6 @@
 #include "reporttexts.h"
 
+#include "instrumentid.h"
 #include "modelcatalogue.h"
 #include "numbertext.h"
 #include "statistictexts.h"
@@ -54,7 +55,7 @@ ReportHeading MakeReportHeading(const CDataloggerDoc& doc, std::uint32_t segment
         h.fields.emplace_back(QString::fromLatin1(label), value);
     };
     add("Instrument:", doc.m_instrumentName);
-    add("Model:", ModelCodeOf(doc.m_instrumentName).toString());
+    add("Model:", InstrumentId::Parse(doc.m_instrumentName).ModelText());
     add("Segment:", QStringLiteral("%1 of %2").arg(segment + 1).arg(doc.m_segSampleCount.size()));
     add("Samples:", QString::number(doc.m_segSampleCount[segment]));
     add("Start Time:", StartTimeText(doc, segment).trimmed());

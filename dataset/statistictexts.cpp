@@ -95,7 +95,7 @@ ChannelTexts MakeChannelTexts(const CDataloggerDoc& doc, std::uint32_t segment, 
         out.averageMarker =
             avgValue.IsOverload(doc.m_segAvg[at]) ? ValueMarker::Overload : ValueMarker::Dashes;
     // A segment without samples has no average to show.
-    const ModelInfo* model = FindModel(ModelCodeOf(doc.m_instrumentName));
+    const ModelInfo* model = doc.Model();
     if (doc.m_segSampleCount[segment] == 0 ||
         (model && model->encoding == SampleEncoding::Segmented &&
          HasInvalidSample(doc, segment, channel, variant)) ||

@@ -23,7 +23,7 @@ char* FixedTwo(double v, char* out, char* last) {
 ValueText::ValueText(const CDataloggerDoc& doc, int channel) : m_doc(doc) {
     if (channel >= 0 && channel < kRecordChannels)
         m_unit = doc.UnitInUse(channel);
-    const ModelInfo* model = FindModel(ModelCodeOf(doc.m_instrumentName));
+    const ModelInfo* model = doc.Model();
     m_rule = model ? model->displayRule : DisplayRule::Plain;
     m_lux = m_unit == u"Lux";
     m_footCandle = m_unit == u"FC";

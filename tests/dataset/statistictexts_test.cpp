@@ -14,7 +14,7 @@ Segments(const char* instrument, int dateFormat,
          std::initializer_list<std::tuple<std::uint32_t, std::uint32_t, DateTime>> segs,
          int channels = 1) {
     CDataloggerDoc d;
-    d.m_instrumentName = QString::fromLatin1(instrument);
+    d.SetInstrument(QString::fromLatin1(instrument));
     std::uint32_t n = 0;
     for (const auto& s : segs)
         n += std::get<0>(s);
