@@ -3,7 +3,7 @@
 #include "instrumentid.h"
 #include "modelcatalogue.h"
 #include "numbertext.h"
-#include "valuemarker.h"
+#include "readingstate.h"
 #include "valuetext.h"
 
 #include <algorithm>
@@ -103,14 +103,10 @@ QString CDataloggerDoc::FormatValue(double value, QStringView unit) const {
     QString text = FixedText(v, 2);
     const ModelInfo* model = Model();
     const DisplayRule rule = model ? model->displayRule : DisplayRule::Plain;
-    switch (MarkerOf(rule, value, v, unit == u"Lux", unit == u"FC", m_resolution)) {
-    case ValueMarker::Overload:
-        return QStringLiteral("OL");
-    case ValueMarker::Dashes:
-        return QStringLiteral("----");
-    case ValueMarker::None:
-        break;
-    }
+    const ReadingState state =
+        DisplayStateOf(rule, value, v, unit == u"Lux", unit == u"FC", m_resolution);
+    if (state != ReadingState::Valid)
+        return QLatin1StringView(WordsOf(state).shown);
     if (rule == DisplayRule::Illuminance && v > 1000)
         text = FixedText(v / 1000, 2) + u'k';
     return text;

@@ -114,6 +114,13 @@ public:
     // The segment holding a global sample index; SegmentCount() when beyond the last.
     std::uint32_t SegmentOf(std::uint64_t globalIndex) const;
 
+    // Whether a reading of the channel counted toward the segment's extremes: without one,
+    // the starting extremes remain (the maximum below the minimum).
+    bool HasCountedReading(std::uint32_t segment, int channel) const {
+        const std::size_t at = StatIndex(segment, channel);
+        return at < m_segMax.size() && at < m_segMin.size() && m_segMax[at] >= m_segMin[at];
+    }
+
     // The current segment as an index; a negative number reads as segment 0.
     std::uint32_t CurrentSegment() const {
         return static_cast<std::uint32_t>(std::max(m_currentSegment, 0));

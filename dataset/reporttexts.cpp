@@ -4,6 +4,7 @@
 #include "modelcatalogue.h"
 #include "numbertext.h"
 #include "statistictexts.h"
+#include "valuetext.h"
 
 #include <cmath>
 
@@ -11,11 +12,13 @@ namespace qdl {
 
 namespace {
 
-const QString kDashes = QStringLiteral("----");
+const QString kDashes = QString::fromLatin1(WordsOf(ReadingState::Invalid).shown);
 
 // A value and the unit, "OL" and "----" as they stand.
-QString WithUnit(const QString& text, const QString& unit) {
-    return text == kDashes || text == u"OL" ? text : text + unit;
+QString WithUnit(const CDataloggerDoc& doc, const Reading& r, const QString& unit) {
+    if (!r.IsValid())
+        return QString::fromLatin1(WordsOf(r.state).shown);
+    return doc.FormatValue(r.base, unit) + unit;
 }
 
 QString TimeOf(const CDataloggerDoc& doc, std::uint64_t globalIndex) {
@@ -75,22 +78,23 @@ ReportChannelTexts MakeReportChannelTexts(const CDataloggerDoc& doc, std::uint32
     t.name = doc.m_channelName[channel];
     t.unit = unit;
 
-    // Maximum and minimum as the summary finds them; a maximum below the minimum means no
-    // reading counted.
+    // Maximum and minimum as the summary finds them.
     const std::size_t at = CDataloggerDoc::StatIndex(segment, channel);
-    if (at < doc.m_segMax.size() && doc.m_segSampleCount[segment] > 0 &&
-        doc.m_segMax[at] >= doc.m_segMin[at]) {
-        t.maximum = WithUnit(doc.FormatValue(doc.m_segMax[at], unit), unit);
-        t.minimum = WithUnit(doc.FormatValue(doc.m_segMin[at], unit), unit);
-        if (t.maximum != kDashes)
+    const ValueText reader(doc, channel);
+    if (doc.m_segSampleCount[segment] > 0 && doc.HasCountedReading(segment, channel)) {
+        const Reading max = reader.Read(doc.m_segMax[at]);
+        const Reading min = reader.Read(doc.m_segMin[at]);
+        t.maximum = WithUnit(doc, max, unit);
+        t.minimum = WithUnit(doc, min, unit);
+        if (max.state != ReadingState::Invalid)
             t.maximumTime = TimeOf(doc, doc.m_segMaxIndex[at]);
-        if (t.minimum != kDashes)
+        if (min.state != ReadingState::Invalid)
             t.minimumTime = TimeOf(doc, doc.m_segMinIndex[at]);
     } else {
         t.maximum = t.minimum = kDashes;
     }
     t.average =
-        evaluation.average ? WithUnit(doc.FormatValue(*evaluation.average, unit), unit) : kDashes;
+        evaluation.average ? WithUnit(doc, reader.Read(*evaluation.average), unit) : kDashes;
     if (evaluation.temperature)
         t.meanKinetic =
             evaluation.meanKinetic ? FixedText(*evaluation.meanKinetic, 2) + unit : kDashes;

@@ -81,40 +81,41 @@ ChannelTexts MakeChannelTexts(const CDataloggerDoc& doc, std::uint32_t segment, 
     const QString& unit = doc.UnitInUse(channel);
     const std::size_t at = CDataloggerDoc::StatIndex(segment, channel);
     const bool summary = variant == TextVariant::Summary;
-    const QString dashes = QStringLiteral("----");
+    const ValueText reader(doc, channel);
+    const auto textOf = [&](const Reading& r) {
+        return r.IsValid() ? doc.FormatValue(r.base, unit)
+                           : QString::fromLatin1(WordsOf(r.state).shown);
+    };
 
-    // A maximum below the minimum means no reading counted (the builder's starting values
-    // remain): there are no extremes to show, whatever the starting values would format as.
-    const bool counted = doc.m_segMax[at] >= doc.m_segMin[at];
-    const QString maxText = counted ? doc.FormatValue(doc.m_segMax[at], unit) : dashes;
-    const QString minText = counted ? doc.FormatValue(doc.m_segMin[at], unit) : dashes;
-    QString avgText = doc.FormatValue(doc.m_segAvg[at], unit);
-
-    const ValueText avgValue(doc, channel);
-    if (!avgValue.Number(doc.m_segAvg[at]))
-        out.averageMarker =
-            avgValue.IsOverload(doc.m_segAvg[at]) ? ValueMarker::Overload : ValueMarker::Dashes;
+    // Without a counted reading there are no extremes to show, whatever the starting
+    // values would format as.
+    const bool counted = doc.HasCountedReading(segment, channel);
+    const auto extreme = [&](float stored) {
+        return counted ? reader.Read(stored) : Reading{ReadingState::Invalid, 0, 0};
+    };
+    const Reading max = extreme(doc.m_segMax[at]);
+    const Reading min = extreme(doc.m_segMin[at]);
+    Reading avg = reader.Read(doc.m_segAvg[at]);
     // A segment without samples has no average to show.
     const ModelInfo* model = doc.Model();
     if (doc.m_segSampleCount[segment] == 0 ||
         (model && model->encoding == SampleEncoding::Segmented &&
          HasInvalidSample(doc, segment, channel, variant)) ||
-        (summary && maxText == u"OL")) {
-        avgText = dashes;
-        out.averageMarker = ValueMarker::Dashes;
-    }
+        (summary && max.state == ReadingState::Overload))
+        avg.state = ReadingState::Invalid;
+    out.averageState = avg.state;
 
-    auto withTime = [&](const QString& text, std::uint32_t index) {
-        if (text == dashes)
-            return text;
-        return text + unit + QStringLiteral(" @ ") + SampleTimeText(doc, index);
+    auto withTime = [&](const Reading& r, std::uint32_t index) {
+        if (r.state == ReadingState::Invalid)
+            return textOf(r);
+        return textOf(r) + unit + QStringLiteral(" @ ") + SampleTimeText(doc, index);
     };
-    out.maximum = withTime(maxText, doc.m_segMaxIndex[at]);
-    if (summary && minText == u"OL")
+    out.maximum = withTime(max, doc.m_segMaxIndex[at]);
+    if (summary && min.state == ReadingState::Overload)
         out.minimum = out.maximum;
     else
-        out.minimum = withTime(minText, doc.m_segMinIndex[at]);
-    out.average = avgText == dashes ? avgText : avgText + unit;
+        out.minimum = withTime(min, doc.m_segMinIndex[at]);
+    out.average = avg.state == ReadingState::Invalid ? textOf(avg) : textOf(avg) + unit;
 
     if (doc.m_alarmEnabled[channel][kAlarmHigh] == 1)
         out.highAlarm =
