@@ -1,5 +1,6 @@
 #include "commandrules.h"
 
+#include "instrumentid.h"
 #include "modelcatalogue.h"
 #include "settingsframe.h"
 
@@ -8,7 +9,7 @@ namespace qdl {
 bool ItemMenuHasSettings(const QString& itemText) {
     // The entry's model decides: a model that takes no settings frame gets the menu
     // without the settings command.
-    return TakesSettingsFrame(ModelCodeOf(itemText));
+    return TakesSettingsFrame(InstrumentId::Parse(itemText).ModelText());
 }
 
 CommandStates EnabledCommands(const CommandFacts& facts) {

@@ -7,6 +7,7 @@
 #include "images.h"
 #include "instrumentcontroller.h"
 #include "instrumentdiscovery.h"
+#include "instrumentid.h"
 #include "pictures.h"
 #include "progressdlg.h"
 #include "recentfiles.h"
@@ -464,7 +465,7 @@ void CMainFrame::UpdateCommands() {
     if (const InstrumentRecord* record = table.SelectedRecord())
         facts.openModel = record->modelCode;
     else
-        facts.openModel = ModelCodeOf(table.OpenName()).toString();
+        facts.openModel = InstrumentId::Parse(table.OpenName()).ModelText();
     CTabFrame* frame = ActiveFrame();
     facts.activeDocument = frame != nullptr;
     facts.activeView = frame && frame->View();

@@ -1,6 +1,7 @@
 #include "archiveindex.h"
 
 #include "archiveschema.h"
+#include "instrumentid.h"
 #include "samplerows.h"
 #include "sqlitesamples.h"
 
@@ -143,12 +144,13 @@ bool ArchiveIndex::Add(const NewDownload& download, const CDataloggerDoc& doc) {
         return Fail(QStringLiteral("cannot write the index"), e);
     };
     QSqlQuery q(m_db);
-    const int sep = static_cast<int>(download.instrument.indexOf(u'_'));
+    const InstrumentId id = InstrumentId::Parse(download.instrument);
     q.prepare(QStringLiteral("INSERT INTO instruments (name, model, serial) VALUES (?, ?, ?) "
                              "ON CONFLICT (name) DO NOTHING"));
     q.addBindValue(download.instrument);
-    q.addBindValue(sep < 0 ? QString() : download.instrument.left(sep));
-    q.addBindValue(sep < 0 ? download.instrument : download.instrument.mid(sep + 1));
+    // A name without a model part leaves the model unknown (NULL), not guessed.
+    q.addBindValue(id.model ? *id.model : QString());
+    q.addBindValue(id.serial);
     if (!q.exec())
         return fail(q);
     q.prepare(QStringLiteral("SELECT id FROM instruments WHERE name = ?"));

@@ -5,6 +5,7 @@
 
 #include "dataloggerdoc.h"
 #include "localtime.h"
+#include "readingstate.h"
 
 #include <QString>
 #include <array>
@@ -14,8 +15,8 @@
 
 namespace qdl::archive {
 
-// A channel's state as the index stores it.
-enum class SampleState : int { Valid = 0, Overload = 1, Invalid = 2 };
+// A channel's state as the index stores it (its number).
+using SampleState = ReadingState;
 
 struct SampleRow {
     std::uint64_t index = 0;   // 0-based within the download

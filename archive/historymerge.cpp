@@ -1,5 +1,6 @@
 #include "historymerge.h"
 
+#include "instrumentid.h"
 #include "modelcatalogue.h"
 #include "sampleclock.h"
 #include "segmentstatistics.h"
@@ -83,7 +84,8 @@ KeptRuns(std::int64_t first, std::uint32_t interval, std::uint32_t count,
 bool HistoryMerger::SameLayout(const CDataloggerDoc& download) const {
     if (download.ChannelCount() != m_newest.ChannelCount() ||
         download.m_resolution != m_newest.m_resolution ||
-        ModelCodeOf(download.m_instrumentName) != ModelCodeOf(m_newest.m_instrumentName))
+        InstrumentId::Parse(download.m_instrumentName).model !=
+            InstrumentId::Parse(m_newest.m_instrumentName).model)
         return false;
     for (int c = 0; c < std::min(download.ChannelCount(), kRecordChannels); ++c)
         if (download.m_channelName[c] != m_newest.m_channelName[c] ||

@@ -19,15 +19,7 @@ namespace qdl::archive {
 namespace {
 
 const char* StateName(SampleState s) {
-    switch (s) {
-    case SampleState::Overload:
-        return kStateOverload;
-    case SampleState::Invalid:
-        return kStateInvalid;
-    case SampleState::Valid:
-        break;
-    }
-    return "valid";
+    return WordsOf(s).name;
 }
 
 void AppendNumber(QByteArray& line, double v) {

@@ -34,16 +34,16 @@ bool SampleRows::Next(SampleRow& r) {
     for (int c = 0; c < m_channels; ++c) {
         const ValueText& text = m_texts[static_cast<std::size_t>(c)];
         const float raw = m_doc.Value(m_g, c);
-        const std::optional<double> v = text.Number(raw);
-        if (!v || !std::isfinite(*v)) {
+        const Reading reading = text.Read(raw);
+        r.state[c] = reading.state;
+        if (!reading.IsValid()) {
             r.value[c].reset();
-            r.state[c] = text.IsOverload(raw) ? SampleState::Overload : SampleState::Invalid;
         } else {
             // Stored as the single-precision value the exports show.
-            r.value[c] = std::fabs(*v) <= std::numeric_limits<float>::max()
-                             ? static_cast<double>(static_cast<float>(*v))
-                             : *v;
-            r.state[c] = SampleState::Valid;
+            const double v = reading.shown;
+            r.value[c] = std::fabs(v) <= std::numeric_limits<float>::max()
+                             ? static_cast<double>(static_cast<float>(v))
+                             : v;
         }
     }
     ++m_n;

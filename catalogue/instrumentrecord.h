@@ -1,6 +1,7 @@
 // One connected logger as the instrument table holds it.
 #pragma once
 
+#include "instrumentid.h"
 #include "modelcatalogue.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ struct InstrumentRecord {
     std::array<std::array<bool, 2>, kMaxChannels> alarmEnabled{}; // [c][kAlarmLow], [c][kAlarmHigh]
 
     // "MODEL_SERIAL", the instrument name of its datasets.
-    QString InstrumentName() const { return modelCode + u'_' + serialNumber; }
+    QString InstrumentName() const { return InstrumentId{modelCode, serialNumber}.Name(); }
     const ModelInfo* Model() const { return FindModel(modelCode); }
 };
 

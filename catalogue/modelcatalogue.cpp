@@ -1,5 +1,8 @@
 #include "modelcatalogue.h"
 
+#include "displaylimits.h"
+#include "instrumentid.h"
+
 namespace qdl {
 namespace {
 
@@ -23,6 +26,13 @@ ChannelLayout Layout(std::initializer_list<QString> names,
     return l;
 }
 
+// Every reading is a measurement.
+constexpr StatisticsRule kEveryReading = {.maxStart = -1000.0f,
+                                          .minStart = 5000000.0f,
+                                          .extremes = CountedReadings::Every,
+                                          .average = CountedReadings::Every,
+                                          .noAverage = 0.0f};
+
 // W2 and W4 differ only in their channel count; all four names are filled in for both.
 ModelInfo Thermocouple(const char* code, int channels) {
     return {
@@ -44,6 +54,13 @@ ModelInfo Thermocouple(const char* code, int channels) {
         .logCapacity = 0,
         .alarmLimitBits = 16,
         .settingsFrame = SettingsFrameLayout::None,
+        // An open or faulty thermocouple stays out of the extremes, not out of the sum:
+        // the texts show the average of a channel with such a reading as "----".
+        .statistics = {.maxStart = -1000.0f,
+                       .minStart = 20000.0f,
+                       .extremes = CountedReadings::Measured,
+                       .average = CountedReadings::Every,
+                       .noAverage = 0.0f},
     };
 }
 
@@ -73,6 +90,13 @@ ModelInfo TwoThermocouplesAndAir(const char* code) {
         .autoStartByte = 2,
         .autoStartBit = 3,
         .ackMessages = AckMessages::AnyButton,
+        // An open thermocouple is no temperature: out of the extremes and the average. A
+        // channel open throughout averages to the open mark, which shows "----" again.
+        .statistics = {.maxStart = -1000.0f,
+                       .minStart = 5000000.0f,
+                       .extremes = CountedReadings::Measured,
+                       .average = CountedReadings::Measured,
+                       .noAverage = static_cast<float>(display::kQxOpen)},
     };
 }
 
@@ -101,6 +125,7 @@ const std::array<ModelInfo, 7>& Table() {
             .autoStartByte = 14,
             .autoStartBit = 7,
             .ackMessages = AckMessages::German,
+            .statistics = kEveryReading,
         },
         Thermocouple("W2", 2),
         Thermocouple("W4", 4),
@@ -126,6 +151,7 @@ const std::array<ModelInfo, 7>& Table() {
             .autoStartByte = 10,
             .autoStartBit = 2,
             .ackMessages = AckMessages::RecButton,
+            .statistics = kEveryReading,
         },
         TwoThermocouplesAndAir("590QX"),
         TwoThermocouplesAndAir("V7260"),
@@ -152,6 +178,7 @@ const std::array<ModelInfo, 7>& Table() {
             .autoStartByte = 2,
             .autoStartBit = 3,
             .ackMessages = AckMessages::AnyButton,
+            .statistics = kEveryReading,
         },
     }};
     return table;
@@ -195,8 +222,13 @@ int SignedAlarmLimit(const ModelInfo* model, std::uint16_t field) {
 }
 
 QStringView ModelCodeOf(QStringView instrumentName) {
-    const auto pos = instrumentName.indexOf(u'_');
-    return pos < 0 ? instrumentName : instrumentName.left(pos);
+    const InstrumentId id = InstrumentId::Parse(instrumentName);
+    return id.model ? instrumentName.left(id.model->size()) : instrumentName;
+}
+
+const StatisticsRule& StatisticsRuleOf(const ModelInfo* model) {
+    static constexpr StatisticsRule kUnknown = kEveryReading;
+    return model ? model->statistics : kUnknown;
 }
 
 } // namespace qdl

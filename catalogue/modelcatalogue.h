@@ -33,6 +33,21 @@ enum class SampleEncoding {
 // Which readings a model shows as "OL" or "----".
 enum class DisplayRule { Plain, Illuminance, Thermocouple, QX };
 
+// Which readings count toward a channel's statistics: every one, or only those the model's
+// display rule shows as a number (see display::Measures).
+enum class CountedReadings { Every, Measured };
+
+// How a download works out a channel's maximum, minimum and average.
+struct StatisticsRule {
+    // The extremes before the first counted reading; a channel without one keeps them, the
+    // maximum below the minimum.
+    float maxStart = -1000.0f;
+    float minStart = 5000000.0f;
+    CountedReadings extremes = CountedReadings::Every;
+    CountedReadings average = CountedReadings::Every;
+    float noAverage = 0.0f; // the average of a channel without a counted reading
+};
+
 // How a model's settings frame is laid out; None: the model takes no settings.
 enum class SettingsFrameLayout { None, K63, Photoprobe, QX, B };
 
@@ -69,7 +84,11 @@ struct ModelInfo {
     int autoStartByte = -1; // the settings frame's byte with the automatic-start bit; -1: none
     int autoStartBit = 0;
     AckMessages ackMessages = AckMessages::None;
+    StatisticsRule statistics = {};
 };
+
+// The model's statistics rule; an unknown model (nullptr) counts every reading.
+const StatisticsRule& StatisticsRuleOf(const ModelInfo* model);
 
 // An alarm limit field as the logger reports it, read back as the signed whole number
 // that was configured (two's complement of the model's field width). An unknown model
@@ -83,7 +102,9 @@ std::span<const ModelInfo> AllModels();
 const ModelInfo* FindModel(QStringView code);
 bool IsAcceptedModel(QStringView code);
 
-// The part of an instrument name ("MODEL_SERIAL") before the first "_".
+// The part of an instrument name ("MODEL_SERIAL") before the first "_", all of a name
+// without one. Kept for older callers: new code reads InstrumentId, which does not take a
+// name without "_" for a model code.
 QStringView ModelCodeOf(QStringView instrumentName);
 
 // 590B's capacity depends on whether humidity is recorded.

@@ -1,3 +1,4 @@
+#include "atomicfile.h"
 #include "clicommon.h"
 #include "commands.h"
 #include "csvexport.h"

@@ -163,6 +163,8 @@ FileResult ReadRest(ByteReader& in, CDataloggerDoc& d, FileFigures& figures, boo
     const bool ok = in.U8(d.m_showHorizontalAxis) && in.U8(d.m_showVerticalAxis) &&
                     in.U8(axisCount) && in.U32(d.m_backgroundColour) && in.U32(d.m_gridColour) &&
                     String(in, d.m_instrumentName) && in.F32(d.m_resolution);
+    // The model is found once, where the name enters.
+    d.SetInstrument(d.m_instrumentName);
     // Bytes after the last item are ignored, as loaders always have.
     truncated = !ok;
     return ok ? FileResult::Success() : EndsEarly("the graph settings");

@@ -1,7 +1,6 @@
 #include "storedstatistics.h"
 
 #include "dataloggerdoc.h"
-#include "displaylimits.h"
 #include "modelcatalogue.h"
 
 #include <bit>
@@ -9,10 +8,6 @@
 namespace qdl {
 
 namespace {
-
-const ModelInfo* ModelOf(const CDataloggerDoc& doc) {
-    return FindModel(ModelCodeOf(doc.m_instrumentName));
-}
 
 bool SameBits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
@@ -22,24 +17,8 @@ bool SameBits(float a, float b) {
 
 NoReadingFigures SegmentNoReadingFigures(const CDataloggerDoc& doc) {
     // The starting values and the average without readings of the download's statistics.
-    NoReadingFigures none;
-    const ModelInfo* model = ModelOf(doc);
-    if (!model)
-        return none;
-    switch (model->encoding) {
-    case SampleEncoding::QX:
-        // An open thermocouple is out of the average, and a channel open throughout
-        // averages to the open marker.
-        none.noAverage = static_cast<float>(display::kQxOpen);
-        none.averagesEveryReading = false;
-        break;
-    case SampleEncoding::Segmented:
-        none.minStart = 20000.0f;
-        break;
-    default:
-        break;
-    }
-    return none;
+    const StatisticsRule& rule = StatisticsRuleOf(doc.Model());
+    return {rule.maxStart, rule.minStart, rule.noAverage, rule.average == CountedReadings::Every};
 }
 
 NoReadingFigures DatasetNoReadingFigures(const CDataloggerDoc& doc) {
@@ -49,7 +28,7 @@ NoReadingFigures DatasetNoReadingFigures(const CDataloggerDoc& doc) {
 }
 
 bool KeepsDatasetStatistics(const CDataloggerDoc& doc) {
-    const ModelInfo* model = ModelOf(doc);
+    const ModelInfo* model = doc.Model();
     return doc.m_segments.size() == 1 && !(model && model->encoding == SampleEncoding::Segmented);
 }
 

@@ -9,7 +9,7 @@ int AlarmLimitValue(const CDataloggerDoc& doc, int channel, AlarmEdge edge) {
         return 0;
     const std::uint16_t field =
         edge == AlarmEdge::High ? doc.m_header.alarmHigh(channel) : doc.m_header.alarmLow(channel);
-    return SignedAlarmLimit(FindModel(ModelCodeOf(doc.m_instrumentName)), field);
+    return SignedAlarmLimit(doc.Model(), field);
 }
 
 } // namespace qdl

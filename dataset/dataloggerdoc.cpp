@@ -1,8 +1,9 @@
 #include "dataloggerdoc.h"
 
+#include "instrumentid.h"
 #include "modelcatalogue.h"
 #include "numbertext.h"
-#include "valuemarker.h"
+#include "readingstate.h"
 #include "valuetext.h"
 
 #include <algorithm>
@@ -12,6 +13,11 @@
 #include <utility>
 
 namespace qdl {
+
+void CDataloggerDoc::SetInstrument(QString name) {
+    const ModelInfo* model = InstrumentId::Parse(name).Model();
+    SetInstrument(std::move(name), model);
+}
 
 void CDataloggerDoc::AllocateArrays() {
     const std::size_t n = SampleCount();
@@ -78,16 +84,12 @@ double CDataloggerDoc::ConvertUnit(double value, QStringView unit) const {
 QString CDataloggerDoc::FormatValue(double value, QStringView unit) const {
     const double v = ConvertUnit(value, unit);
     QString text = FixedText(v, 2);
-    const ModelInfo* model = FindModel(ModelCodeOf(m_instrumentName));
+    const ModelInfo* model = Model();
     const DisplayRule rule = model ? model->displayRule : DisplayRule::Plain;
-    switch (MarkerOf(rule, value, v, unit == u"Lux", unit == u"FC", m_resolution)) {
-    case ValueMarker::Overload:
-        return QStringLiteral("OL");
-    case ValueMarker::Dashes:
-        return QStringLiteral("----");
-    case ValueMarker::None:
-        break;
-    }
+    const ReadingState state =
+        DisplayStateOf(rule, value, v, unit == u"Lux", unit == u"FC", m_resolution);
+    if (state != ReadingState::Valid)
+        return QLatin1StringView(WordsOf(state).shown);
     if (rule == DisplayRule::Illuminance && v > 1000)
         text = FixedText(v / 1000, 2) + u'k';
     return text;
@@ -118,7 +120,7 @@ void CDataloggerDoc::HeaderFromFirstSegment() {
 }
 
 void CDataloggerDoc::SetDownloadGraphDefaults() {
-    const ModelInfo* model = FindModel(ModelCodeOf(m_instrumentName));
+    const ModelInfo* model = Model();
     for (int c = 0; c < kRecordChannels; ++c) {
         m_showDataLine[c] = 1;
         m_showHighAlarmLine[c] = 0;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace qdl {
@@ -55,9 +56,19 @@ public:
     // Dataset-wide statistics per channel (see KeepsDatasetStatistics).
     std::array<ChannelStatistics, kRecordChannels> m_statistics{};
 
-    QString m_instrumentName;
+    QString m_instrumentName; // set through SetInstrument, which also sets the model
     bool m_openedFromFile = false;
     bool m_saved = false;
+
+    // The instrument's name and its model's catalogue entry, set together where the name
+    // enters (a download, a data file); the one-argument form takes the model from the name.
+    void SetInstrument(QString name, const ModelInfo* model) {
+        m_instrumentName = std::move(name);
+        m_model = model;
+    }
+    void SetInstrument(QString name);
+    // nullptr for a model the catalogue does not know.
+    const ModelInfo* Model() const { return m_model; }
 
     // --- sizes ---
     std::uint32_t SampleCount() const { return m_header.sampleCount(); }
@@ -75,6 +86,11 @@ public:
     // The statistics of channel c in segment s.
     const ChannelStatistics& Statistics(std::uint32_t s, int c) const {
         return m_segments[s].channels[static_cast<std::size_t>(c)];
+    }
+    // Whether a reading of the channel counted toward the segment's extremes.
+    bool HasCountedReading(std::uint32_t segment, int channel) const {
+        return segment < m_segments.size() && channel >= 0 && channel < kRecordChannels &&
+               Statistics(segment, channel).extremes.has_value();
     }
 
     // Sizes the samples and segments for the counts in m_header: the segments are
@@ -117,6 +133,9 @@ public:
     // The graph settings a download gets when it first fills a document (all of them
     // travel with the data file).
     void SetDownloadGraphDefaults();
+
+private:
+    const ModelInfo* m_model = nullptr;
 };
 
 } // namespace qdl

@@ -23,27 +23,31 @@ char* FixedTwo(double v, char* out, char* last) {
 ValueText::ValueText(const CDataloggerDoc& doc, int channel) : m_doc(doc) {
     if (channel >= 0 && channel < kRecordChannels)
         m_unit = doc.UnitInUse(channel);
-    const ModelInfo* model = FindModel(ModelCodeOf(doc.m_instrumentName));
+    const ModelInfo* model = doc.Model();
     m_rule = model ? model->displayRule : DisplayRule::Plain;
     m_lux = m_unit == u"Lux";
     m_footCandle = m_unit == u"FC";
 }
 
-ValueMarker ValueText::MarkerOf(double value, double converted) const {
-    return qdl::MarkerOf(m_rule, value, converted, m_lux, m_footCandle, m_doc.m_resolution);
+ReadingState ValueText::DisplayState(double value, double converted) const {
+    return DisplayStateOf(m_rule, value, converted, m_lux, m_footCandle, m_doc.m_resolution);
+}
+
+Reading ValueText::Read(double base) const {
+    const double v = m_doc.ConvertUnit(base, m_unit);
+    ReadingState state = DisplayState(base, v);
+    if (state == ReadingState::Valid && !std::isfinite(v))
+        state = ReadingState::Invalid;
+    return {state, v, base};
 }
 
 std::size_t ValueText::Format(double value, char* out) const {
     const double v = m_doc.ConvertUnit(value, m_unit);
-    switch (MarkerOf(value, v)) {
-    case ValueMarker::Overload:
-        std::memcpy(out, "OL", 2);
-        return 2;
-    case ValueMarker::Dashes:
-        std::memcpy(out, "----", 4);
-        return 4;
-    case ValueMarker::None:
-        break;
+    if (const ReadingState state = DisplayState(value, v); state != ReadingState::Valid) {
+        const char* word = WordsOf(state).shown;
+        const std::size_t n = std::strlen(word);
+        std::memcpy(out, word, n);
+        return n;
     }
     const bool kilo = m_rule == DisplayRule::Illuminance && v > 1000;
     char* const end = FixedTwo(kilo ? v / 1000 : v, out, out + kMaxLength - 1);
@@ -59,17 +63,6 @@ std::size_t ValueText::Format(double value, char* out) const {
     if (kilo)
         *p++ = 'k';
     return static_cast<std::size_t>(p - out);
-}
-
-bool ValueText::IsOverload(double value) const {
-    return MarkerOf(value, m_doc.ConvertUnit(value, m_unit)) == ValueMarker::Overload;
-}
-
-std::optional<double> ValueText::Number(double value) const {
-    const double v = m_doc.ConvertUnit(value, m_unit);
-    if (MarkerOf(value, v) != ValueMarker::None)
-        return std::nullopt;
-    return v;
 }
 
 } // namespace qdl

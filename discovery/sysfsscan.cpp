@@ -1,5 +1,7 @@
 #include "sysfsscan.h"
 
+#include "instrumentid.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QStringDecoder>
@@ -128,13 +130,6 @@ std::optional<std::vector<Cp210xPort>> ScanCp210xPorts(const QString& sysfsRoot)
     return ports;
 }
 
-InstanceParts SplitInstanceText(const QString& instanceText) {
-    const auto at = instanceText.indexOf(u'_');
-    if (at < 0)
-        return {};
-    return {instanceText.left(at), instanceText.mid(at + 1)};
-}
-
 std::optional<std::vector<InstrumentRecord>> ScanInstruments(const DeviceSettings& devices) {
     auto ports = ScanCp210xPorts(devices.sysfsRoot);
     if (!ports)
@@ -143,12 +138,12 @@ std::optional<std::vector<InstrumentRecord>> ScanInstruments(const DeviceSetting
     for (const auto& port : *ports) {
         if (static_cast<int>(table.size()) == kMaxInstruments)
             break;
-        auto parts = SplitInstanceText(port.instanceText);
-        if (!IsAcceptedModel(parts.modelCode))
+        auto id = InstrumentId::Parse(port.instanceText);
+        if (!id.Model())
             continue;
         InstrumentRecord r;
-        r.modelCode = std::move(parts.modelCode);
-        r.serialNumber = std::move(parts.serialNumber);
+        r.modelCode = std::move(*id.model);
+        r.serialNumber = std::move(id.serial);
         r.comPort = static_cast<std::uint8_t>(port.portNumber);
         r.devicePath = devices.DevicePath(port.portNumber);
         table.push_back(std::move(r));

@@ -26,13 +26,6 @@ struct Cp210xPort {
 // nullopt when <root>/class/tty cannot be listed at all.
 std::optional<std::vector<Cp210xPort>> ScanCp210xPorts(const QString& sysfsRoot);
 
-// Splits "MODEL_SERIAL" at the first "_". Without a "_" the code is empty.
-struct InstanceParts {
-    QString modelCode;
-    QString serialNumber;
-};
-InstanceParts SplitInstanceText(const QString& instanceText);
-
 // The instrument table a discovery builds: the ports whose model code the catalogue
 // accepts, the first kMaxInstruments of them by port number, with model code, serial
 // number, port number and device path (from the settings' pattern) filled in, read

@@ -57,20 +57,21 @@ FileResult WriteCsvExport(const CDataloggerDoc& doc, QIODevice& out,
             for (int c = 0; c < channels; ++c) {
                 sink.Ascii(',');
                 const float raw = doc.Value(g, c);
-                const std::optional<double> v = values[c].Number(raw);
-                if (!v || !std::isfinite(*v)) {
+                const Reading r = values[c].Read(raw);
+                if (!r.IsValid()) {
                     // No reading: an empty value and its state.
                     sink.Ascii(',');
-                    const char* state = values[c].IsOverload(raw) ? kStateOverload : kStateInvalid;
+                    const char* state = WordsOf(r.state).name;
                     sink.Ascii(state, std::strlen(state));
                     continue;
                 }
                 // The shortest text that reads back as the stored single-precision value.
+                const double v = r.shown;
                 const auto [end, ec] =
-                    std::fabs(*v) <= std::numeric_limits<float>::max()
-                        ? std::to_chars(text, text + sizeof text, static_cast<float>(*v),
+                    std::fabs(v) <= std::numeric_limits<float>::max()
+                        ? std::to_chars(text, text + sizeof text, static_cast<float>(v),
                                         std::chars_format::fixed)
-                        : std::to_chars(text, text + sizeof text, *v, std::chars_format::fixed);
+                        : std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
                 if (ec == std::errc())
                     sink.Ascii(text, static_cast<std::size_t>(end - text));
                 sink.Ascii(',');

@@ -14,9 +14,6 @@ class QIODevice;
 
 namespace qdl {
 
-inline constexpr char kStateOverload[] = "overload";
-inline constexpr char kStateInvalid[] = "invalid";
-
 // onlySegment: that segment alone (0-based); every segment without it. byteOrderMark
 // starts the text with the UTF-8 byte-order mark, by which spreadsheet programs tell UTF-8
 // from their locale's 8-bit encoding.

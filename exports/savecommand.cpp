@@ -2,7 +2,7 @@
 
 #include "atomicfile.h"
 #include "csvexport.h"
-#include "modelcatalogue.h"
+#include "instrumentid.h"
 #include "textexport.h"
 #include "writefailure.h"
 
@@ -19,7 +19,9 @@ QString SafeFileNamePart(QStringView text) {
 }
 
 QString DefaultSaveBaseName(QStringView instrumentName, const DateTime& t) {
-    const QStringView model = ModelCodeOf(instrumentName);
+    // A name without a model part still names the file: all of it.
+    const InstrumentId id = InstrumentId::Parse(instrumentName);
+    const QString model = id.model.value_or(id.serial);
     const int yy = ((t.year % 100) + 100) % 100;
     return SafeFileNamePart(model) + QString::asprintf(" %02d-%02d-%02d %02d.%02d.%02d", yy,
                                                        t.month, t.day, t.hour, t.minute, t.second);

@@ -16,9 +16,9 @@ namespace qdl {
 inline constexpr char16_t kDataFileSuffix[] = u".AsmData";
 inline constexpr char16_t kTextExportSuffix[] = u".xls";
 
-// The model code (m_instrumentName up to the first "_") and the local time formatted with
-// " %y-%m-%d %H.%M.%S", e.g. "W4 15-03-12 14.05.33". Characters that could name another
-// folder or end the name ("/", "\", control characters) become "_".
+// The model code (m_instrumentName up to the first "_", all of a name without one) and the local
+// time formatted with " %y-%m-%d %H.%M.%S", e.g. "W4 15-03-12 14.05.33". Characters that could name
+// another folder or end the name ("/", "\", control characters) become "_".
 QString DefaultSaveBaseName(QStringView instrumentName, const DateTime& localTime);
 
 // Any text made safe as one file-name component (see DefaultSaveBaseName).

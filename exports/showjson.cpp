@@ -3,6 +3,7 @@
 #include "alarmlimit.h"
 #include "channelevaluation.h"
 #include "csvexport.h"
+#include "instrumentid.h"
 #include "modelcatalogue.h"
 #include "sampleclock.h"
 #include "statistictexts.h"
@@ -42,28 +43,21 @@ QJsonValue IsoTime(const CDataloggerDoc& doc, std::uint32_t segment, std::uint64
     return QString::fromLatin1(text, static_cast<qsizetype>(WriteIsoTime(t, offset, text)));
 }
 
-QString StateOf(const ValueText& text, double base) {
-    if (text.Number(base))
-        return QStringLiteral("valid");
-    return QLatin1StringView(text.IsOverload(base) ? kStateOverload : kStateInvalid);
+// value, baseValue and state of one reading; both values null unless it is valid.
+QJsonObject ReadingJson(const Reading& r) {
+    const QString state = QLatin1StringView(WordsOf(r.state).name);
+    if (!r.IsValid())
+        return {{"value", QJsonValue::Null}, {"baseValue", QJsonValue::Null}, {"state", state}};
+    return {{"value", Tidy(r.shown)}, {"baseValue", Tidy(r.base)}, {"state", state}};
 }
 
-// value, baseValue and state of one number; both values null unless it is valid.
-QJsonObject Reading(const ValueText& text, double base) {
-    const auto shown = text.Number(base);
-    if (!shown || !std::isfinite(*shown))
-        return {{"value", QJsonValue::Null},
-                {"baseValue", QJsonValue::Null},
-                {"state", shown ? QStringLiteral("invalid") : StateOf(text, base)}};
-    return {{"value", Tidy(*shown)}, {"baseValue", Tidy(base)}, {"state", "valid"}};
-}
+const Reading kNoReading{ReadingState::Invalid, 0, 0};
 
 QJsonObject Extreme(const CDataloggerDoc& doc, std::uint32_t s, const ValueText& text, double base,
                     std::uint32_t index, bool counted) {
-    if (!counted)
-        return {{"value", QJsonValue::Null}, {"baseValue", QJsonValue::Null}, {"state", "invalid"}};
-    QJsonObject o = Reading(text, base);
-    if (o.value("state").toString() != u"invalid") {
+    const Reading r = counted ? text.Read(base) : kNoReading;
+    QJsonObject o = ReadingJson(r);
+    if (r.state != ReadingState::Invalid) {
         const std::uint64_t n = index - doc.SegmentFirst(s);
         o["sample"] = static_cast<double>(n + 1);
         o["time"] = IsoTime(doc, s, n);
@@ -98,11 +92,9 @@ QJsonObject ChannelJson(const CDataloggerDoc& doc, std::uint32_t s, int c) {
     const bool counted = stats.extremes.has_value();
     const Extremes extremes = stats.extremes.value_or(Extremes{});
     const ChannelTexts shown = MakeChannelTexts(doc, s, c, TextVariant::Summary);
-    QJsonObject average = shown.averageMarker == ValueMarker::Dashes || !stats.average
-                              ? QJsonObject{{"value", QJsonValue::Null},
-                                            {"baseValue", QJsonValue::Null},
-                                            {"state", "invalid"}}
-                              : Reading(text, *stats.average);
+    const QJsonObject average = ReadingJson(
+        shown.averageState == ReadingState::Invalid || !stats.average ? kNoReading
+                                                                      : text.Read(*stats.average));
     QJsonObject channel{
         {"channel", c},
         {"name", doc.m_channelName[c]},
@@ -138,11 +130,10 @@ QJsonObject DatasetJson(const CDataloggerDoc& doc, std::uint32_t first, std::uin
     QJsonArray segments;
     for (std::uint32_t s = first; s < last && s < doc.m_segments.size(); ++s)
         segments.append(SegmentJson(doc, s));
-    const QString name = doc.m_instrumentName;
-    const qsizetype underscore = name.indexOf(u'_');
-    return {{"instrument", name},
-            {"model", ModelCodeOf(name).toString()},
-            {"serialNumber", underscore < 0 ? QString() : name.mid(underscore + 1)},
+    const InstrumentId id = InstrumentId::Parse(doc.m_instrumentName);
+    return {{"instrument", doc.m_instrumentName},
+            {"model", id.ModelText()},
+            {"serialNumber", id.serial},
             {"sampleCount", static_cast<double>(doc.SampleCount())},
             {"segmentCount", static_cast<double>(doc.SegmentCount())},
             {"segments", segments}};
@@ -160,7 +151,8 @@ bool WriteSampleLines(const CDataloggerDoc& doc, std::uint32_t segment, QIODevic
     for (std::uint32_t n = 0; n < doc.m_segments[segment].sampleCount; ++n, ++g) {
         QJsonArray channels;
         for (int c = 0; c < doc.ChannelCount(); ++c) {
-            QJsonObject reading = Reading(texts[static_cast<std::size_t>(c)], doc.Value(g, c));
+            QJsonObject reading =
+                ReadingJson(texts[static_cast<std::size_t>(c)].Read(doc.Value(g, c)));
             reading.insert("channel", c);
             reading.insert("name", doc.m_channelName[c]);
             reading.insert("unit", doc.UnitInUse(c));

@@ -34,8 +34,8 @@ ChannelEvaluation EvaluateChannel(const CDataloggerDoc& doc, std::uint32_t segme
     const std::uint64_t end = std::min<std::uint64_t>(doc.SegmentEnd(segment), rows);
     for (std::uint64_t g = first; g < end; ++g) {
         const double base = doc.Value(g, channel);
-        const std::optional<double> v = shown.Number(base);
-        if (!v || !std::isfinite(*v)) {
+        const std::optional<double> v = shown.Read(base).Number();
+        if (!v) {
             excursions.Add(Beyond::None);
             continue;
         }

@@ -1,8 +1,10 @@
 #include "reporttexts.h"
 
+#include "instrumentid.h"
 #include "modelcatalogue.h"
 #include "numbertext.h"
 #include "statistictexts.h"
+#include "valuetext.h"
 
 #include <cmath>
 
@@ -10,11 +12,13 @@ namespace qdl {
 
 namespace {
 
-const QString kDashes = QStringLiteral("----");
+const QString kDashes = QString::fromLatin1(WordsOf(ReadingState::Invalid).shown);
 
 // A value and the unit, "OL" and "----" as they stand.
-QString WithUnit(const QString& text, const QString& unit) {
-    return text == kDashes || text == u"OL" ? text : text + unit;
+QString WithUnit(const CDataloggerDoc& doc, const Reading& r, const QString& unit) {
+    if (!r.IsValid())
+        return QString::fromLatin1(WordsOf(r.state).shown);
+    return doc.FormatValue(r.base, unit) + unit;
 }
 
 QString TimeOf(const CDataloggerDoc& doc, std::uint64_t globalIndex) {
@@ -52,7 +56,7 @@ ReportHeading MakeReportHeading(const CDataloggerDoc& doc, std::uint32_t segment
         h.fields.emplace_back(QString::fromLatin1(label), value);
     };
     add("Instrument:", doc.m_instrumentName);
-    add("Model:", ModelCodeOf(doc.m_instrumentName).toString());
+    add("Model:", InstrumentId::Parse(doc.m_instrumentName).ModelText());
     add("Segment:", QStringLiteral("%1 of %2").arg(segment + 1).arg(doc.m_segments.size()));
     add("Samples:", QString::number(doc.m_segments[segment].sampleCount));
     add("Start Time:", StartTimeText(doc, segment).trimmed());
@@ -72,21 +76,23 @@ ReportChannelTexts MakeReportChannelTexts(const CDataloggerDoc& doc, std::uint32
     t.name = doc.m_channelName[channel];
     t.unit = unit;
 
-    // Maximum and minimum as the summary finds them; a maximum below the minimum means no
-    // reading counted.
+    // Maximum and minimum as the summary finds them.
     const std::optional<Extremes>& extremes = doc.Statistics(segment, channel).extremes;
+    const ValueText reader(doc, channel);
     if (doc.m_segments[segment].sampleCount > 0 && extremes) {
-        t.maximum = WithUnit(doc.FormatValue(extremes->max, unit), unit);
-        t.minimum = WithUnit(doc.FormatValue(extremes->min, unit), unit);
-        if (t.maximum != kDashes)
+        const Reading max = reader.Read(extremes->max);
+        const Reading min = reader.Read(extremes->min);
+        t.maximum = WithUnit(doc, max, unit);
+        t.minimum = WithUnit(doc, min, unit);
+        if (max.state != ReadingState::Invalid)
             t.maximumTime = TimeOf(doc, extremes->maxIndex);
-        if (t.minimum != kDashes)
+        if (min.state != ReadingState::Invalid)
             t.minimumTime = TimeOf(doc, extremes->minIndex);
     } else {
         t.maximum = t.minimum = kDashes;
     }
     t.average =
-        evaluation.average ? WithUnit(doc.FormatValue(*evaluation.average, unit), unit) : kDashes;
+        evaluation.average ? WithUnit(doc, reader.Read(*evaluation.average), unit) : kDashes;
     if (evaluation.temperature)
         t.meanKinetic =
             evaluation.meanKinetic ? FixedText(*evaluation.meanKinetic, 2) + unit : kDashes;

@@ -80,41 +80,42 @@ ChannelTexts MakeChannelTexts(const CDataloggerDoc& doc, std::uint32_t segment, 
     const QString& unit = doc.UnitInUse(channel);
     const ChannelStatistics& stats = doc.Statistics(segment, channel);
     const bool summary = variant == TextVariant::Summary;
-    const QString dashes = QStringLiteral("----");
+    const ValueText reader(doc, channel);
+    const auto textOf = [&](const Reading& r) {
+        return r.IsValid() ? doc.FormatValue(r.base, unit)
+                           : QString::fromLatin1(WordsOf(r.state).shown);
+    };
 
-    // Without a counted reading there is nothing to show.
+    // Without a counted reading there are no extremes to show, whatever the starting
+    // values would format as.
     const std::optional<Extremes>& extremes = stats.extremes;
-    const QString maxText = extremes ? doc.FormatValue(extremes->max, unit) : dashes;
-    const QString minText = extremes ? doc.FormatValue(extremes->min, unit) : dashes;
-    QString avgText = stats.average ? doc.FormatValue(*stats.average, unit) : dashes;
-
-    const ValueText avgValue(doc, channel);
-    if (!stats.average)
-        out.averageMarker = ValueMarker::Dashes;
-    else if (!avgValue.Number(*stats.average))
-        out.averageMarker =
-            avgValue.IsOverload(*stats.average) ? ValueMarker::Overload : ValueMarker::Dashes;
+    const auto extreme = [&](float stored) {
+        return extremes ? reader.Read(stored) : Reading{ReadingState::Invalid, 0, 0};
+    };
+    const Reading max = extreme(extremes ? extremes->max : 0.0f);
+    const Reading min = extreme(extremes ? extremes->min : 0.0f);
+    Reading avg =
+        stats.average ? reader.Read(*stats.average) : Reading{ReadingState::Invalid, 0, 0};
     // A segment without samples has no average to show.
-    const ModelInfo* model = FindModel(ModelCodeOf(doc.m_instrumentName));
+    const ModelInfo* model = doc.Model();
     if (doc.m_segments[segment].sampleCount == 0 ||
         (model && model->encoding == SampleEncoding::Segmented &&
          HasInvalidSample(doc, segment, channel, variant)) ||
-        (summary && maxText == u"OL")) {
-        avgText = dashes;
-        out.averageMarker = ValueMarker::Dashes;
-    }
+        (summary && max.state == ReadingState::Overload))
+        avg.state = ReadingState::Invalid;
+    out.averageState = avg.state;
 
-    auto withTime = [&](const QString& text, std::uint32_t index) {
-        if (text == dashes)
-            return text;
-        return text + unit + QStringLiteral(" @ ") + SampleTimeText(doc, index);
+    auto withTime = [&](const Reading& r, std::uint32_t index) {
+        if (r.state == ReadingState::Invalid)
+            return textOf(r);
+        return textOf(r) + unit + QStringLiteral(" @ ") + SampleTimeText(doc, index);
     };
-    out.maximum = withTime(maxText, extremes ? extremes->maxIndex : 0);
-    if (summary && minText == u"OL")
+    out.maximum = withTime(max, extremes ? extremes->maxIndex : 0);
+    if (summary && min.state == ReadingState::Overload)
         out.minimum = out.maximum;
     else
-        out.minimum = withTime(minText, extremes ? extremes->minIndex : 0);
-    out.average = avgText == dashes ? avgText : avgText + unit;
+        out.minimum = withTime(min, extremes ? extremes->minIndex : 0);
+    out.average = avg.state == ReadingState::Invalid ? textOf(avg) : textOf(avg) + unit;
 
     if (doc.m_alarmEnabled[channel][kAlarmHigh] == 1)
         out.highAlarm =

@@ -4,7 +4,7 @@
 
 #include "dataloggerdoc.h"
 #include "localtime.h"
-#include "valuemarker.h"
+#include "readingstate.h"
 
 #include <QString>
 #include <cstdint>
@@ -29,9 +29,8 @@ struct ChannelTexts {
     QString maximum;
     QString minimum;
     QString average;
-    // What the average shows instead of a number (Dashes also where the rules above
-    // leave it out); None when it is a number.
-    ValueMarker averageMarker = ValueMarker::None;
+    // The average's state: Invalid also where the rules above leave it out.
+    ReadingState averageState = ReadingState::Valid;
     QString highAlarm; // empty when the channel's high alarm is off
     QString lowAlarm;  // empty when the channel's low alarm is off
 };

@@ -17,7 +17,8 @@ SegmentSummary MakeSegmentSummary(const CDataloggerDoc& doc, std::uint32_t segme
     for (int c = 0; c < doc.ChannelCount(); ++c) {
         const ChannelTexts t = MakeChannelTexts(doc, segment, c, TextVariant::Summary);
         s.channels.push_back({QStringLiteral("Channel %1:").arg(c + 1), doc.m_channelName[c],
-                              t.maximum, t.minimum, t.average, t.highAlarm, t.lowAlarm});
+                              t.maximum, t.minimum, t.average, t.highAlarm, t.lowAlarm,
+                              t.averageState});
     }
     return s;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dataloggerdoc.h"
+#include "readingstate.h"
 
 #include <QString>
 #include <vector>
@@ -13,6 +14,7 @@ struct SummaryChannel {
     QString name;
     QString maximum, minimum, average;
     QString highAlarm, lowAlarm; // empty when that alarm is off
+    ReadingState averageState = ReadingState::Valid;
 };
 
 struct SegmentSummary {

@@ -9,8 +9,6 @@
 namespace qdl {
 namespace {
 
-constexpr float kQxOpen = static_cast<float>(display::kQxOpen);
-
 inline std::int16_t S16(const std::uint8_t* p) {
     return qFromLittleEndian<std::int16_t>(p);
 }
@@ -30,18 +28,66 @@ void CopyChannels(CDataloggerDoc& doc, const InstrumentRecord& r, int channels) 
     }
 }
 
-// Per-channel maximum, minimum and sum for K channels, held in registers by the
+// A reading every rule counts.
+struct EveryReading {
+    constexpr bool operator()(float) const { return true; }
+};
+// A reading the display rule R shows as a number.
+template <DisplayRule R> struct MeasuredUnder {
+    constexpr bool operator()(float v) const { return display::Measures(R, v); }
+};
+
+// Calls f(extremes, average) with the readings the model's statistics rule counts toward
+// each as types, so the sample loops hold no test of which rule applies.
+template <typename F> void WithCounting(const ModelInfo& model, F&& f) {
+    const StatisticsRule& rule = model.statistics;
+    const auto withMeasured = [&](auto measured) {
+        const auto withExtremes = [&](auto extremes) {
+            if (rule.average == CountedReadings::Measured)
+                f(extremes, measured);
+            else
+                f(extremes, EveryReading{});
+        };
+        if (rule.extremes == CountedReadings::Measured)
+            withExtremes(measured);
+        else
+            withExtremes(EveryReading{});
+    };
+    switch (model.displayRule) {
+    case DisplayRule::Thermocouple:
+        withMeasured(MeasuredUnder<DisplayRule::Thermocouple>{});
+        break;
+    case DisplayRule::QX:
+        withMeasured(MeasuredUnder<DisplayRule::QX>{});
+        break;
+    case DisplayRule::Plain:
+    case DisplayRule::Illuminance:
+        f(EveryReading{}, EveryReading{});
+        break;
+    }
+}
+
+// Per-channel maximum, minimum, sum and count for K channels, held in registers by the
 // compiler because K is a constant.
 template <int K> struct Accumulator {
     float max[K], min[K], sum[K];
-    std::uint32_t maxIndex[K], minIndex[K];
+    std::uint32_t maxIndex[K], minIndex[K], counted[K];
 
-    void Reset(float maxStart, float minStart) {
+    void Reset(const StatisticsRule& rule) {
         for (int j = 0; j < K; ++j) {
-            max[j] = maxStart;
-            min[j] = minStart;
+            max[j] = rule.maxStart;
+            min[j] = rule.minStart;
             sum[j] = 0.0f;
-            maxIndex[j] = minIndex[j] = 0;
+            maxIndex[j] = minIndex[j] = counted[j] = 0;
+        }
+    }
+    template <typename Extremes, typename Average>
+    void Add(int j, float v, std::uint32_t index, Extremes extremes, Average average) {
+        if (extremes(v))
+            Count(j, v, index);
+        if (average(v)) {
+            sum[j] += v;
+            ++counted[j];
         }
     }
     // Strict comparisons: the first of equal extremes keeps its index.
@@ -55,11 +101,10 @@ template <int K> struct Accumulator {
             minIndex[j] = index;
         }
     }
-    // The average of channel j is its sum over countOf(j) readings; none without any.
-    template <typename CountOf>
-    void Store(CDataloggerDoc& doc, std::uint32_t segment, CountOf countOf) const {
+    // The average of channel j is its sum over its counted readings; none without any.
+    void Store(CDataloggerDoc& doc, std::uint32_t segment) const {
         for (int j = 0; j < K; ++j) {
-            const std::uint32_t count = countOf(j);
+            const std::uint32_t count = counted[j];
             ChannelStatistics& stats = doc.m_segments[segment].channels[j];
             stats.extremes = CountedExtremes(max[j], maxIndex[j], min[j], minIndex[j]);
             stats.average =
@@ -91,40 +136,34 @@ template <typename F> void WithChannelCount(int k, F&& f) {
     }
 }
 
-// Every reading of these models is a measurement.
-constexpr auto kAllValid = [](float) { return true; };
-
-// Samples stored back to back; statistics over the valid ones. A channel without a valid
-// reading has neither extremes nor an average.
-template <typename Decode, typename Valid = decltype(kAllValid)>
-void BuildSingle(CDataloggerDoc& doc, std::span<const std::uint8_t> image, int bytesPerSample,
-                 Decode decode, Valid valid = kAllValid) {
+// Samples stored back to back; statistics by the model's rule.
+template <typename Decode>
+void BuildSingle(CDataloggerDoc& doc, const ModelInfo& model, std::span<const std::uint8_t> image,
+                 int bytesPerSample, Decode decode) {
     const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::uint64_t>(
         doc.SampleCount(), image.size() / static_cast<std::size_t>(bytesPerSample)));
     doc.m_header.setSampleCount(n);
     doc.AllocateArrays();
 
-    WithChannelCount(doc.ChannelCount(), [&](auto channels) {
-        constexpr int K = decltype(channels)::value;
-        Accumulator<K> acc;
-        acc.Reset(-1000.0f, 5000000.0f);
-        std::uint32_t counted[K] = {};
-        float* out = doc.m_values.data();
-        const std::uint8_t* p = image.data();
-        for (std::uint32_t i = 0; i < n; ++i, p += bytesPerSample, out += K) {
-            for (int j = 0; j < K; ++j) {
-                const float v = decode(p, j);
-                out[j] = v;
-                if (!valid(v))
-                    continue;
-                acc.Count(j, v, i);
-                acc.sum[j] += v;
-                ++counted[j];
+    const StatisticsRule& rule = model.statistics;
+    WithCounting(model, [&](auto extremes, auto average) {
+        WithChannelCount(doc.ChannelCount(), [&](auto channels) {
+            constexpr int K = decltype(channels)::value;
+            Accumulator<K> acc;
+            acc.Reset(rule);
+            float* out = doc.m_values.data();
+            const std::uint8_t* p = image.data();
+            for (std::uint32_t i = 0; i < n; ++i, p += bytesPerSample, out += K) {
+                for (int j = 0; j < K; ++j) {
+                    const float v = decode(p, j);
+                    out[j] = v;
+                    acc.Add(j, v, i, extremes, average);
+                }
             }
-        }
-        acc.Store(doc, 0, [&](int j) { return counted[j]; });
-        for (int j = 0; j < K; ++j)
-            doc.m_statistics[j] = doc.m_segments[0].channels[j];
+            acc.Store(doc, 0);
+            for (int j = 0; j < K; ++j)
+                doc.m_statistics[j] = doc.m_segments[0].channels[j];
+        });
     });
     const LoggerHeader& h = doc.m_header;
     Segment& first = doc.m_segments[0];
@@ -157,7 +196,9 @@ void CutToBuilt(CDataloggerDoc& doc, std::uint32_t samples, std::uint32_t segmen
 }
 
 // W2/W4: segments, each opened by 0xAA 0x56 and a 10-byte header, then samples.
-template <int K> void BuildSegmentedK(CDataloggerDoc& doc, std::span<const std::uint8_t> image) {
+template <int K, typename Extremes, typename Average>
+void BuildSegmentedK(CDataloggerDoc& doc, const StatisticsRule& rule,
+                     std::span<const std::uint8_t> image, Extremes extremes, Average average) {
     constexpr std::size_t sampleBytes = 2u * K;
     // Nothing is allocated beyond what the image can hold, whatever the header says.
     const auto maxSamples = static_cast<std::uint32_t>(
@@ -169,13 +210,13 @@ template <int K> void BuildSegmentedK(CDataloggerDoc& doc, std::span<const std::
     doc.AllocateArrays();
 
     Accumulator<K> acc;
-    acc.Reset(-1000.0f, 20000.0f);
+    acc.Reset(rule);
     std::uint32_t s = 0; // segment headers met
     std::uint32_t g = 0; // samples stored
     std::uint32_t k = 0; // samples stored in the current segment
     auto close = [&] {
         if (s > 0 && s - 1 < maxSegments) {
-            acc.Store(doc, s - 1, [k](int) { return k; });
+            acc.Store(doc, s - 1);
             doc.m_segments[s - 1].sampleCount = k;
         }
     };
@@ -192,7 +233,7 @@ template <int K> void BuildSegmentedK(CDataloggerDoc& doc, std::span<const std::
                 ReadSegmentHeader(doc, s, b + pos);
             ++s;
             k = 0;
-            acc.Reset(-1000.0f, 20000.0f);
+            acc.Reset(rule);
             pos += 10;
             continue;
         }
@@ -202,10 +243,7 @@ template <int K> void BuildSegmentedK(CDataloggerDoc& doc, std::span<const std::
             for (int j = 0; j < K; ++j) {
                 const float v = static_cast<float>(S16(b + pos + 2 * j)) / 10.0f;
                 out[j] = v;
-                // Open or faulty thermocouples read outside this range.
-                if (display::InThermocoupleRange(v))
-                    acc.Count(j, v, g);
-                acc.sum[j] += v;
+                acc.Add(j, v, g, extremes, average);
             }
             out += K;
             ++g;
@@ -223,9 +261,13 @@ template <int K> void BuildSegmentedK(CDataloggerDoc& doc, std::span<const std::
     doc.m_statistics = {};
 }
 
-void BuildSegmented(CDataloggerDoc& doc, std::span<const std::uint8_t> image) {
-    WithChannelCount(doc.ChannelCount(), [&](auto channels) {
-        BuildSegmentedK<decltype(channels)::value>(doc, image);
+void BuildSegmented(CDataloggerDoc& doc, const ModelInfo& model,
+                    std::span<const std::uint8_t> image) {
+    WithCounting(model, [&](auto extremes, auto average) {
+        WithChannelCount(doc.ChannelCount(), [&](auto channels) {
+            BuildSegmentedK<decltype(channels)::value>(doc, model.statistics, image, extremes,
+                                                       average);
+        });
     });
 }
 
@@ -234,7 +276,7 @@ void BuildSegmented(CDataloggerDoc& doc, std::span<const std::uint8_t> image) {
 QStringList BuildDataset(CDataloggerDoc& doc, const InstrumentRecord& r, const LoggerHeader& header,
                          std::span<const std::uint8_t> image, float rangeFactor) {
     const ModelInfo* model = r.Model();
-    doc.m_instrumentName = r.InstrumentName();
+    doc.SetInstrument(r.InstrumentName(), model);
     doc.m_header = header;
     if (!model) {
         doc.ReleaseArrays();
@@ -249,35 +291,32 @@ QStringList BuildDataset(CDataloggerDoc& doc, const InstrumentRecord& r, const L
 
     switch (model->encoding) {
     case SampleEncoding::K63:
-        BuildSingle(doc, image, model->bytesPerSample, [](const std::uint8_t* p, int j) {
+        BuildSingle(doc, *model, image, model->bytesPerSample, [](const std::uint8_t* p, int j) {
             const float raw = S16(p + 2 * j);
             return j > 0 ? raw / 10.0f : raw;
         });
         break;
     case SampleEncoding::Photoprobe:
-        BuildSingle(doc, image, model->bytesPerSample, [rangeFactor](const std::uint8_t* p, int) {
-            const std::uint32_t raw = p[0] | (p[1] << 8) | (static_cast<std::uint32_t>(p[2]) << 16);
-            return static_cast<float>(raw) * rangeFactor;
-        });
+        BuildSingle(doc, *model, image, model->bytesPerSample,
+                    [rangeFactor](const std::uint8_t* p, int) {
+                        const std::uint32_t raw =
+                            p[0] | (p[1] << 8) | (static_cast<std::uint32_t>(p[2]) << 16);
+                        return static_cast<float>(raw) * rangeFactor;
+                    });
         break;
     case SampleEncoding::QX:
-        // An open thermocouple reads -300.0 (shown "----"): it is no temperature, so it
-        // stays out of the extremes and the average. A channel open throughout has no
-        // average (the data file stores that marker for it).
-        BuildSingle(
-            doc, image, model->bytesPerSample,
-            [](const std::uint8_t* p, int j) { return S16(p + 2 * j) / 10.0f; },
-            [](float v) { return v > kQxOpen; });
+        BuildSingle(doc, *model, image, model->bytesPerSample,
+                    [](const std::uint8_t* p, int j) { return S16(p + 2 * j) / 10.0f; });
         break;
     case SampleEncoding::B:
         // Humidity may be left out of the recording: the catalogue's size is for all
         // channels, each taking the same share.
-        BuildSingle(doc, image,
+        BuildSingle(doc, *model, image,
                     model->bytesPerSample / model->channels.channelCount * std::max(k, 1),
                     [](const std::uint8_t* p, int j) { return S16(p + 2 * j) / 10.0f; });
         break;
     case SampleEncoding::Segmented:
-        BuildSegmented(doc, image);
+        BuildSegmented(doc, *model, image);
         break;
     }
 

@@ -50,10 +50,7 @@ void WriteChartSheet(lxw_workbook* book, const Formats& f, const CDataloggerDoc&
         const ValueText value(doc, c);
         ReduceForChart(
             count, options.chartPoints,
-            [&](std::uint64_t n) {
-                const std::optional<double> v = value.Number(doc.Value(first + n, c));
-                return v && std::isfinite(*v) ? v : std::nullopt;
-            },
+            [&](std::uint64_t n) { return value.Read(doc.Value(first + n, c)).Number(); },
             points[static_cast<std::size_t>(c)]);
     }
     const std::uint64_t rows = ChartRows(count, options.chartPoints);

@@ -23,8 +23,8 @@ QString Errors::Text() const {
     return m_what + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(m_first));
 }
 
-const char* StateText(bool overload) {
-    return overload ? kStateOverload : kStateInvalid;
+const char* StateText(ReadingState state) {
+    return WordsOf(state).name;
 }
 
 void WriteTime(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const DateTime& t,

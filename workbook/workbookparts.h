@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dataloggerdoc.h"
+#include "readingstate.h"
 #include "workbookexport.h"
 
 #include <QString>
@@ -46,7 +47,7 @@ private:
 };
 
 // The cell text of a state column for a reading without a number.
-const char* StateText(bool overload);
+const char* StateText(ReadingState state);
 
 void WriteSummarySheet(lxw_workbook* book, const Formats& f, const CDataloggerDoc& doc,
                        Errors& errors);

@@ -26,8 +26,7 @@ struct ChannelColumns {
 bool HasReadingWithoutNumber(const CDataloggerDoc& doc, std::uint32_t s, int c,
                              const ValueText& value) {
     for (std::uint64_t g = doc.SegmentFirst(s); g < doc.SegmentEnd(s); ++g) {
-        const std::optional<double> v = value.Number(doc.Value(g, c));
-        if (!v || !std::isfinite(*v))
+        if (!value.Read(doc.Value(g, c)).IsValid())
             return true;
     }
     return false;
@@ -121,13 +120,14 @@ void WriteSegmentSheets(lxw_workbook* book, const Formats& f, const CDataloggerD
             for (int c = 0; c < channels && failed == LXW_NO_ERROR; ++c) {
                 const ChannelColumns& col = columns[static_cast<std::size_t>(c)];
                 const float raw = doc.Value(first + n, c);
-                const std::optional<double> v = col.value.Number(raw);
-                if (v && std::isfinite(*v))
-                    failed = worksheet_write_number(sheet, r, col.column, SheetNumber(*v), f.value);
+                const Reading reading = col.value.Read(raw);
+                if (reading.IsValid())
+                    failed = worksheet_write_number(sheet, r, col.column,
+                                                    SheetNumber(reading.shown), f.value);
                 else
                     failed =
                         worksheet_write_string(sheet, r, static_cast<lxw_col_t>(col.column + 1),
-                                               StateText(col.value.IsOverload(raw)), nullptr);
+                                               StateText(reading.state), nullptr);
             }
         }
         errors.Check(failed, what);

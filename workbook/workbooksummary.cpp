@@ -37,13 +37,13 @@ public:
             WriteTime(m_sheet, m_row, col, *t, m_f, m_errors);
     }
     // A reading: its number and unit, or an empty value and its state.
-    void Reading(const std::optional<double>& v, bool overload, const QString& unit) {
-        if (v && std::isfinite(*v)) {
-            Number(kValue, SheetNumber(*v), m_f.value);
+    void Value(const Reading& r, const QString& unit) {
+        if (r.IsValid()) {
+            Number(kValue, SheetNumber(r.shown), m_f.value);
             Text(kUnit, unit);
         } else {
             m_errors.Check(
-                worksheet_write_string(m_sheet, m_row, kState, StateText(overload), nullptr),
+                worksheet_write_string(m_sheet, m_row, kState, StateText(r.state), nullptr),
                 "Summary");
         }
     }
@@ -65,13 +65,13 @@ void WriteChannel(SummaryWriter& w, const Formats& f, const CDataloggerDoc& doc,
     w.Text(kValue, lines.name, f.header);
     w.Next();
 
-    // Extremes: none when no reading counted (the maximum stays below the minimum).
+    // Extremes: none when no reading counted.
     const bool counted = stats.extremes.has_value();
     const auto extreme = [&](const QString& label, float stored, std::uint32_t index) {
         w.Text(kLabel, label);
-        const std::optional<double> v = counted ? value.Number(stored) : std::nullopt;
-        w.Reading(v, counted && value.IsOverload(stored), unit);
-        if (v)
+        const Reading r = counted ? value.Read(stored) : Reading{ReadingState::Invalid, 0, 0};
+        w.Value(r, unit);
+        if (r.IsValid())
             w.Time(kTime, SampleDateTime(doc, index));
         w.Next();
     };
@@ -79,12 +79,12 @@ void WriteChannel(SummaryWriter& w, const Formats& f, const CDataloggerDoc& doc,
     extreme(QStringLiteral("Maximum:"), extremes.max, extremes.maxIndex);
     extreme(QStringLiteral("Minimum:"), extremes.min, extremes.minIndex);
 
-    // The average the summary shows: "----" where it says so.
+    // The average the summary shows: none where it says "----".
     w.Text(kLabel, QStringLiteral("Average:"));
-    const bool shown = lines.average != u"----" && stats.average;
-    const std::optional<double> average =
-        shown ? value.Number(*stats.average) : std::optional<double>{};
-    w.Reading(average, shown && value.IsOverload(*stats.average), unit);
+    w.Value(lines.averageState == ReadingState::Invalid || !stats.average
+                ? Reading{ReadingState::Invalid, 0, 0}
+                : value.Read(*stats.average),
+            unit);
     w.Next();
 
     const auto alarm = [&](const QString& label, AlarmEdge edge) {

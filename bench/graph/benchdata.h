@@ -21,7 +21,7 @@ inline float BenchValue(std::size_t i, int c, std::mt19937& noise) {
 
 inline CDataloggerDoc BenchDoc(std::uint32_t samples, int channels) {
     CDataloggerDoc doc;
-    doc.m_instrumentName = QStringLiteral("W4_00042");
+    doc.SetInstrument(QStringLiteral("W4_00042"));
     LoggerHeader& h = doc.m_header;
     h.setSampleCount(samples);
     h.setSegmentCount(1);

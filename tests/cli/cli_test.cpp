@@ -3,6 +3,7 @@
 #include "clicheck.h"
 #include "clirunner.h"
 #include "exitcodes.h"
+#include "instrumentid.h"
 #include "modelcatalogue.h"
 
 #include <QFile>
@@ -66,10 +67,10 @@ TEST_F(CliTest, ListJsonNamesEveryDemoLogger) {
         const QString name = QString::fromLatin1(kDemo[i].instrument);
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(row["instrument"].toString(), name);
-        EXPECT_EQ(row["model"].toString(), ModelCodeOf(name).toString());
+        EXPECT_EQ(row["model"].toString(), name.section(u'_', 0, 0));
         EXPECT_EQ(row["serialNumber"].toString(), name.section(u'_', 1));
         EXPECT_TRUE(row["devicePath"].toString().endsWith(QStringLiteral("ttyUSB%1").arg(i)));
-        const ModelInfo* model = FindModel(ModelCodeOf(name));
+        const ModelInfo* model = InstrumentId::Parse(name).Model();
         ASSERT_NE(model, nullptr);
         EXPECT_EQ(row["lineSpeed"].toInt(), model->lineSpeed);
     }
@@ -117,7 +118,7 @@ TEST_P(DownloadEveryModel, WritesAFileThatShowReads) {
     const QJsonArray segments = shown["segments"].toArray();
     ASSERT_EQ(segments.size(), GetParam().segments);
     // The file carries the model's channel names, in the catalogue's order.
-    const ModelInfo* model = FindModel(ModelCodeOf(name));
+    const ModelInfo* model = InstrumentId::Parse(name).Model();
     ASSERT_NE(model, nullptr);
     const QJsonArray channels = segments[0].toObject()["channels"].toArray();
     ASSERT_GT(channels.size(), 0);

@@ -7,7 +7,7 @@ namespace {
 
 CDataloggerDoc Doc(const char* instrument, float resolution = 1.0f) {
     CDataloggerDoc d;
-    d.m_instrumentName = QString::fromLatin1(instrument);
+    d.SetInstrument(QString::fromLatin1(instrument));
     d.m_resolution = resolution;
     return d;
 }

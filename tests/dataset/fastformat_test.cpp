@@ -74,8 +74,10 @@ TEST(ValueText, MatchesFormatValueForEveryModelAndUnit) {
                 ASSERT_EQ(QString::fromLatin1(out, static_cast<qsizetype>(n)).toStdString(),
                           expected.toStdString())
                     << m.instrument << " " << m.resolution << " " << v;
-                const bool marker = expected == u"----" || expected == u"OL";
-                ASSERT_EQ(fast.Number(v).has_value(), !marker) << v;
+                // A number that is not finite is no reading either, whatever its text.
+                const bool marker = expected == u"----" || expected == u"OL" ||
+                                    !std::isfinite(doc.ConvertUnit(v, doc.m_unitName[0][0]));
+                ASSERT_EQ(fast.Read(v).Number().has_value(), !marker) << v;
             }
         }
     }

@@ -30,7 +30,7 @@ struct Series {
 
 CDataloggerDoc Build(const Series& s) {
     CDataloggerDoc d;
-    d.m_instrumentName = QString::fromLatin1(s.model) + QStringLiteral("_00001");
+    d.SetInstrument(QString::fromLatin1(s.model) + QStringLiteral("_00001"));
     const ModelInfo* model = FindModel(QString::fromLatin1(s.model));
     const int before = s.secondSegment ? 3 : 0;
     const auto count = static_cast<std::uint32_t>(s.values.size());

@@ -14,7 +14,7 @@ Segments(const char* instrument, int dateFormat,
          std::initializer_list<std::tuple<std::uint32_t, std::uint32_t, DateTime>> segs,
          int channels = 1) {
     CDataloggerDoc d;
-    d.m_instrumentName = QString::fromLatin1(instrument);
+    d.SetInstrument(QString::fromLatin1(instrument));
     std::uint32_t n = 0;
     for (const auto& s : segs)
         n += std::get<0>(s);
@@ -89,12 +89,12 @@ TEST(ChannelTexts, SummaryAndExportVariants) {
     EXPECT_EQ(s.maximum, "22.00" + kDegC + " @  21-01-02 03:06:05");
     EXPECT_EQ(s.minimum, "20.00" + kDegC + " @  21-01-02 03:04:05");
     EXPECT_EQ(s.average, "----");
-    EXPECT_EQ(s.averageMarker, ValueMarker::Dashes);
+    EXPECT_EQ(s.averageState, ReadingState::Invalid);
     EXPECT_EQ(s.highAlarm, "30.0 " + kDegC);
     EXPECT_EQ(s.lowAlarm, "5.0 " + kDegC);
     const ChannelTexts e = MakeChannelTexts(d, 0, 0, TextVariant::Export);
     EXPECT_EQ(e.average, "-319.67" + kDegC);
-    EXPECT_EQ(e.averageMarker, ValueMarker::None);
+    EXPECT_EQ(e.averageState, ReadingState::Valid);
     EXPECT_EQ(e.highAlarm, "High Alarm Value:30.0 " + kDegC);
     EXPECT_EQ(e.lowAlarm, "Low Alarm Value:5.0 " + kDegC);
 
@@ -113,10 +113,10 @@ TEST(ChannelTexts, OverloadedIlluminance) {
     EXPECT_EQ(s.maximum, "OLLux @  22-06-01 12:00:01");
     EXPECT_EQ(s.minimum, s.maximum);
     EXPECT_EQ(s.average, "----");
-    EXPECT_EQ(s.averageMarker, ValueMarker::Dashes);
+    EXPECT_EQ(s.averageState, ReadingState::Invalid);
     const ChannelTexts e = MakeChannelTexts(d, 0, 0, TextVariant::Export);
     EXPECT_EQ(e.average, "OLLux");
-    EXPECT_EQ(e.averageMarker, ValueMarker::Overload);
+    EXPECT_EQ(e.averageState, ReadingState::Overload);
     EXPECT_EQ(e.minimum, "OLLux @  22-06-01 12:00:00");
 }
 
@@ -124,7 +124,7 @@ TEST(ChannelTexts, EmptySegmentAndBadIndexes) {
     CDataloggerDoc d = Segments("590B_1", 0, {{0, 60, {2022, 6, 1, 12, 0, 0}}});
     const ChannelTexts s = MakeChannelTexts(d, 0, 0, TextVariant::Summary);
     EXPECT_EQ(s.average, "----");
-    EXPECT_EQ(s.averageMarker, ValueMarker::Dashes);
+    EXPECT_EQ(s.averageState, ReadingState::Invalid);
     EXPECT_EQ(EndTimeText(d, 0), "");
     EXPECT_TRUE(MakeChannelTexts(d, 7, 0, TextVariant::Summary).maximum.isEmpty());
     EXPECT_TRUE(MakeChannelTexts(d, 0, 4, TextVariant::Summary).maximum.isEmpty());
@@ -175,7 +175,7 @@ TEST(ChannelTexts, QXChannelWithoutValidReading) {
         EXPECT_EQ(t.maximum, "----");
         EXPECT_EQ(t.minimum, "----");
         EXPECT_EQ(t.average, "----");
-        EXPECT_EQ(t.averageMarker, ValueMarker::Dashes);
+        EXPECT_EQ(t.averageState, ReadingState::Invalid);
     }
 }
 

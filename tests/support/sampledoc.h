@@ -27,7 +27,7 @@ inline float RampValue(std::size_t i, int c) {
 inline CDataloggerDoc MakeDoc(const QString& instrument, int channels,
                               const std::vector<SegmentSpec>& segments, int dateFormat = 0) {
     CDataloggerDoc doc;
-    doc.m_instrumentName = instrument;
+    doc.SetInstrument(instrument);
     std::uint32_t total = 0;
     for (const SegmentSpec& s : segments)
         total += s.count;
@@ -52,7 +52,7 @@ inline CDataloggerDoc MakeDoc(const QString& instrument, int channels,
     h.bytes()[27] = 0x5A;
     doc.AllocateArrays();
 
-    const ModelInfo* model = FindModel(ModelCodeOf(instrument));
+    const ModelInfo* model = doc.Model();
     for (int c = 0; c < channels; ++c) {
         h.setAlarmLow(c, static_cast<std::uint16_t>(10 + c));
         h.setAlarmHigh(c, static_cast<std::uint16_t>(40 + c));

@@ -69,7 +69,7 @@ void Restate(CDataloggerDoc& doc) {
             for (std::uint64_t g = doc.SegmentFirst(s); g < doc.SegmentEnd(s); ++g) {
                 const float v = doc.Value(g, c);
                 sum += v;
-                if (!shown.Number(v))
+                if (!shown.Read(v).IsValid())
                     continue;
                 if (v > mx)
                     mx = v, mxi = static_cast<std::uint32_t>(g);
