@@ -148,16 +148,18 @@ TEST(ListView, EmptyDocumentShowsAnEmptyView) {
 TEST(ListView, EveryViewOfTheDocumentFollowsItsChangeSignal) {
     CDataloggerDoc doc = ThreeSegmentW4();
     CDataloggerDoc otherDoc = ThreeSegmentW4();
+    GraphState graph;
+    GraphState otherGraph;
     DocumentChanges changes;
     DocumentChanges otherChanges;
-    CLOGListView first({&doc, nullptr, &changes}, nullptr);
-    CLOGListView second({&doc, nullptr, &changes}, nullptr);
-    CLOGListView other({&otherDoc, nullptr, &otherChanges}, nullptr);
+    CLOGListView first({&doc, &graph, &changes}, nullptr);
+    CLOGListView second({&doc, &graph, &changes}, nullptr);
+    CLOGListView other({&otherDoc, &otherGraph, &otherChanges}, nullptr);
     for (CLOGListView* view : {&first, &second, &other})
         view->show();
     const int rows = first.List()->model()->rowCount();
-    doc.m_currentSegment = 2;
-    otherDoc.m_currentSegment = 2;
+    graph.m_segment = 2;
+    otherGraph.m_segment = 2;
     emit changes.changed();
     EXPECT_EQ(first.List()->model()->rowCount(), 3);
     EXPECT_EQ(second.List()->model()->rowCount(), 3);
