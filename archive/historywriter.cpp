@@ -3,6 +3,7 @@
 #include "archiverows.h"
 #include "csvexport.h"
 #include "localtime.h"
+#include "numbertext.h"
 #include "sampleclock.h"
 
 #include <QDateTime>
@@ -24,12 +25,7 @@ const char* StateName(SampleState s) {
 
 void AppendNumber(QByteArray& line, double v) {
     char text[400];
-    const auto [end, ec] =
-        std::fabs(v) <= std::numeric_limits<float>::max()
-            ? std::to_chars(text, text + sizeof text, static_cast<float>(v),
-                            std::chars_format::fixed)
-            : std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
-    if (ec == std::errc())
+    if (const char* end = FormatShortestFixed(v, text, text + sizeof text))
         line.append(text, end - text);
 }
 

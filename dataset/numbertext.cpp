@@ -1,12 +1,22 @@
 #include "numbertext.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace qdl {
 
 char* FormatFixed(double v, int decimals, char* out, char* last) {
     // to_chars rounds the exact binary value to nearest, ties to even, as printf does.
     const auto [end, ec] = std::to_chars(out, last, v, std::chars_format::fixed, decimals);
+    return ec == std::errc() ? end : nullptr;
+}
+
+char* FormatShortestFixed(double v, char* out, char* last) {
+    const auto [end, ec] =
+        std::fabs(v) <= std::numeric_limits<float>::max()
+            ? std::to_chars(out, last, static_cast<float>(v), std::chars_format::fixed)
+            : std::to_chars(out, last, v, std::chars_format::fixed);
     return ec == std::errc() ? end : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "csvexport.h"
 
+#include "numbertext.h"
 #include "sampleclock.h"
 #include "textsink.h"
 #include "valuetext.h"
@@ -66,13 +67,7 @@ FileResult WriteCsvExport(const CDataloggerDoc& doc, QIODevice& out,
                     continue;
                 }
                 // The shortest text that reads back as the stored single-precision value.
-                const double v = r.shown;
-                const auto [end, ec] =
-                    std::fabs(v) <= std::numeric_limits<float>::max()
-                        ? std::to_chars(text, text + sizeof text, static_cast<float>(v),
-                                        std::chars_format::fixed)
-                        : std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
-                if (ec == std::errc())
+                if (const char* end = FormatShortestFixed(r.shown, text, text + sizeof text))
                     sink.Ascii(text, static_cast<std::size_t>(end - text));
                 sink.Ascii(',');
             }

@@ -58,7 +58,7 @@ std::vector<QString> CsvStates(const CDataloggerDoc& doc) {
 std::vector<QString> JsonStates(const CDataloggerDoc& doc) {
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(cli::WriteSampleLines(doc, 0, out));
+    EXPECT_TRUE(WriteSampleLines(doc, 0, out));
     std::vector<QString> states;
     for (const QByteArray& line : out.data().split('\n'))
         if (!line.isEmpty())
