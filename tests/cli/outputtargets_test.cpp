@@ -75,13 +75,13 @@ const Target kTargets[] = {
     {"LinkToAFile",
      [](const QByteArray& s, const QByteArray& ext) {
          EXPECT_TRUE(PutBytes(s + "/real" + ext, "old"));
-         ::symlink(("real" + ext).constData(), (s + "/link" + ext).constData());
+         EXPECT_EQ(::symlink(("real" + ext).constData(), (s + "/link" + ext).constData()), 0);
          return s + "/link";
      },
      [](const QByteArray& s, const QByteArray& ext) { return s + "/real" + ext; }},
     {"LinkToAMissingFileInAnotherFolder",
      [](const QByteArray& s, const QByteArray& ext) {
-         ::symlink(("other/new" + ext).constData(), (s + "/link" + ext).constData());
+         EXPECT_EQ(::symlink(("other/new" + ext).constData(), (s + "/link" + ext).constData()), 0);
          return s + "/link";
      },
      [](const QByteArray& s, const QByteArray& ext) { return s + "/other/new" + ext; }},

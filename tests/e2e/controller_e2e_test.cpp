@@ -4,6 +4,7 @@
 // in the middle of its download.
 #include "demologgers.h"
 #include "instrumentcontroller.h"
+#include "rununtil.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -15,21 +16,6 @@
 
 namespace qdl::testing {
 namespace {
-
-// Runs the event loop until done() holds, at most 20 s.
-bool RunUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer poll;
-    poll.callOnTimeout([&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    if (!done())
-        loop.exec();
-    return done();
-}
 
 class ControllerRun {
 public:

@@ -6,6 +6,7 @@
 #include "devicewatcher.h"
 #include "instrumentdiscovery.h"
 #include "qttimerhost.h"
+#include "rununtil.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -16,22 +17,6 @@
 
 namespace qdl::testing {
 namespace {
-
-// Runs the event loop until done() holds, at most 20 s.
-bool RunUntil(const std::function<bool()>& done) {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    poll.callOnTimeout([&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
 
 TEST(E2e, DemoLoggersAreListedOpenedAndFollowedThroughPlugAndUnplug) {
     sim::DemoLoggers demo;

@@ -38,34 +38,36 @@ const Saver kSavers[] = {
 // Each target: made in a scratch folder s with a second folder "other" in it; the name
 // handed to the saver is the one prepare gives, the files are that name plus the saver's
 // suffix (ext).
-struct Target {
+struct LinkTarget {
     const char* label;
     std::function<QByteArray(const QByteArray& s, const QByteArray& ext)> prepare;
     // The file that must then hold the new contents; none when the save must fail.
     std::function<QByteArray(const QByteArray& s, const QByteArray& ext)> written;
 };
 
-const Target kTargets[] = {
+const LinkTarget kLinkTargets[] = {
     {"Plain", [](const QByteArray& s, const QByteArray&) { return s + "/out"; },
      [](const QByteArray& s, const QByteArray& ext) { return s + "/out" + ext; }},
     {"LinkToAFile",
      [](const QByteArray& s, const QByteArray& ext) {
          EXPECT_TRUE(PutBytes(s + "/real" + ext, "old"));
-         ::symlink(("real" + ext).constData(), (s + "/link" + ext).constData());
+         EXPECT_EQ(::symlink(("real" + ext).constData(), (s + "/link" + ext).constData()), 0);
          return s + "/link";
      },
      [](const QByteArray& s, const QByteArray& ext) { return s + "/real" + ext; }},
     {"LinkToALink",
      [](const QByteArray& s, const QByteArray& ext) {
          EXPECT_TRUE(PutBytes(s + "/other/real" + ext, "old"));
-         ::symlink((s + "/other/real" + ext).constData(), (s + "/other/hop" + ext).constData());
-         ::symlink(("other/hop" + ext).constData(), (s + "/link" + ext).constData());
+         EXPECT_EQ(
+             ::symlink((s + "/other/real" + ext).constData(), (s + "/other/hop" + ext).constData()),
+             0);
+         EXPECT_EQ(::symlink(("other/hop" + ext).constData(), (s + "/link" + ext).constData()), 0);
          return s + "/link";
      },
      [](const QByteArray& s, const QByteArray& ext) { return s + "/other/real" + ext; }},
     {"LinkToAMissingFileInAnotherFolder",
      [](const QByteArray& s, const QByteArray& ext) {
-         ::symlink(("other/new" + ext).constData(), (s + "/link" + ext).constData());
+         EXPECT_EQ(::symlink(("other/new" + ext).constData(), (s + "/link" + ext).constData()), 0);
          return s + "/link";
      },
      [](const QByteArray& s, const QByteArray& ext) { return s + "/other/new" + ext; }},
@@ -75,13 +77,13 @@ const Target kTargets[] = {
      [](const QByteArray& s, const QByteArray&) { return UnwritableFolder(s) + "/out"; }, nullptr},
     {"LinkLoop",
      [](const QByteArray& s, const QByteArray& ext) {
-         ::symlink(("loop" + ext).constData(), (s + "/loop" + ext).constData());
+         EXPECT_EQ(::symlink(("loop" + ext).constData(), (s + "/loop" + ext).constData()), 0);
          return s + "/loop";
      },
      nullptr},
 };
 
-class AtomicTargets : public ::testing::TestWithParam<std::tuple<Saver, Target>> {};
+class AtomicTargets : public ::testing::TestWithParam<std::tuple<Saver, LinkTarget>> {};
 
 TEST_P(AtomicTargets, WriteTheFileTheNameLeadsTo) {
     const auto& [saver, target] = GetParam();
@@ -124,7 +126,7 @@ TEST_P(AtomicTargets, WriteTheFileTheNameLeadsTo) {
 
 INSTANTIATE_TEST_SUITE_P(Savers, AtomicTargets,
                          ::testing::Combine(::testing::ValuesIn(kSavers),
-                                            ::testing::ValuesIn(kTargets)),
+                                            ::testing::ValuesIn(kLinkTargets)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).label) + "_" +
                                     std::get<1>(info.param).label;
