@@ -6,7 +6,8 @@ records, the CMake files the configure step read, every library on the link line
 tools it ran: cmake, ninja, the compiler, moc and rcc, python3, what CMake found) is
 mapped to its package with dpkg -S. A package that is neither in the list, nor pulled
 in by one of its packages (apt-cache depends --recurse --important), nor part of every
-Debian root (priority required) would be missing on a fresh machine: it is named with a
+Debian root (priority required), nor brought by an optional package the scripts never
+install but a test uses where present (QDL_OPTIONAL_PACKAGES) would be missing on a fresh machine: it is named with a
 file that needed it, and the check fails.
 
     check_deps.py BUILD_DIR [--without PACKAGE]...
@@ -32,8 +33,8 @@ def run(args, **kw):
     return subprocess.run(args, capture_output=True, text=True, **kw)
 
 
-def listed_packages():
-    out = run(["bash", "-c", 'source "$1"; printf "%s\\n" "${QDL_PACKAGES[@]}"', "_",
+def listed_packages(array="QDL_PACKAGES"):
+    out = run(["bash", "-c", f'source "$1"; printf "%s\\n" "${{{array}[@]}}"', "_",
                os.path.join(HERE, "deps.sh")], check=True).stdout
     return [p for p in out.split() if p]
 
@@ -206,7 +207,10 @@ def main():
 
     found, unowned = packages_of(read)
     # Every Debian root has the required packages (and what they need, also required).
-    allowed = closure(sorted(listed)) | set(required_packages())
+    # A tool a test uses only where it is installed (found by CMake when present) is no
+    # dependency: its optional package and what that brings are accepted too.
+    optional = [p for p in listed_packages("QDL_OPTIONAL_PACKAGES") if p not in args.without]
+    allowed = closure(sorted(listed + optional)) | set(required_packages())
     missing = {}
     for path, packages in sorted(found.items()):
         # A file two packages share (a folder's diversion, a multi-arch copy) needs one.

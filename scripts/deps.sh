@@ -10,6 +10,10 @@ QDL_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest
               python3-openpyxl lintian help2man man-db bash-completion systemd
               libqt6sql6-sqlite libqt6sql6-psql postgresql libsqlite3-dev
               xvfb xauth dbus at-spi2-core python3-pyatspi)
+# Used by a test where installed, never installed here (LibreOffice is some hundred MB):
+# the dependency check accepts what they bring when a machine has them.
+# shellcheck disable=SC2034 # read by scripts/check_deps.py
+QDL_OPTIONAL_PACKAGES=(libreoffice-calc-nogui)
 
 # Prints the packages of QDL_PACKAGES that are not installed, one per line.
 missing_deps() {
