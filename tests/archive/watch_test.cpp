@@ -109,11 +109,17 @@ protected:
 
     // Unplugs the logger, waits until the watch has seen it go, and plugs it in again.
     void Replug(int i, WatchRun& watch) {
-        // A logger that vanished by itself has been seen going already.
         const bool present = m_demo->Runner(i) && m_demo->Runner(i)->IsPlugged();
         m_demo->Unplug(i);
         if (present) {
             ASSERT_FALSE(watch.Next(QStringLiteral("^removed ")).isEmpty())
+                << watch.Log().toStdString();
+        } else {
+            // A logger that vanished by itself: the watch may tell the failed download
+            // before or after it sees the logger go, and must see it go before it comes
+            // back, or it never sees it plugged in again.
+            const qsizetype plugs = watch.Lines().filter(QRegularExpression("^plugged ")).size();
+            ASSERT_TRUE(watch.WaitForCount(QStringLiteral("^removed "), plugs))
                 << watch.Log().toStdString();
         }
         ASSERT_TRUE(m_demo->Plug(i)) << m_demo->ErrorText().toStdString();

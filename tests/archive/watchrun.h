@@ -76,6 +76,22 @@ public:
     }
 
     const QStringList& Lines() const { return m_lines; }
+    // Waits until as many lines match pattern as count, without taking any line from what
+    // Next reads: an event whose line may come before or after another's.
+    bool WaitForCount(const QString& pattern, qsizetype count, int ms = 20000) {
+        const QRegularExpression re(pattern);
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            Collect();
+            if (m_lines.filter(re).size() >= count)
+                return true;
+            const qint64 left = ms - clock.elapsed();
+            if (left <= 0 || m_process.state() == QProcess::NotRunning)
+                return false;
+            m_process.waitForReadyRead(static_cast<int>(std::min<qint64>(left, 200)));
+        }
+    }
     QString Log() const { return m_lines.join(u'\n') + QStringLiteral("\nstderr: ") + m_err; }
     QProcess& Process() { return m_process; }
 
