@@ -19,7 +19,10 @@ import tempfile
 import time
 
 SKIP = 77
-APPEAR_SECONDS = 20
+# A limit, not a wait: the tree is read as soon as the window shows (about 2 s). A test
+# run starts its longest tests together (servers, LibreOffice), which once held a window
+# back past 20 s.
+APPEAR_SECONDS = 60
 SCREEN = "-screen 0 1280x860x24"
 
 
